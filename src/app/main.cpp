@@ -1,0 +1,31 @@
+#include "app/ProgramInfo.h"
+#include "app/windows/MainWindow.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(ferlo::ApplicationTitle));
+
+    // Qt's own buttons and dialogs in Turkish ("Tamam", "İptal").
+    QTranslator qtTurkish;
+    if (qtTurkish.load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTurkish);
+
+    QString error;
+    const QString folder = ferlo::platform::programFolder(QApplication::arguments(),
+                                                          QApplication::applicationDirPath(), &error);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+
+    ferlo::TForm1 mainWindow(folder);
+    mainWindow.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,291 @@
+#include "store/Statement.h"
+
+#include "store/Database.h"
+#include "store/StoreError.h"
+#include "store/Values.h"
+
+#include <cstring>
+#include <sqlcipher/sqlite3.h>
+
+namespace ferlo {
+
+namespace detail {
+PreparedStatement::~PreparedStatement()
+{
+    sqlite3_finalize(stmt);
+}
+} // namespace detail
+
+Query::Query(Database* db, detail::PreparedStatement* stmt) : m_db(db), m_stmt(stmt)
+{
+    m_stmt->inUse = true;
+}
+
+Query::Query(Query&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_hasRow(other.m_hasRow), m_stepped(other.m_stepped)
+{
+    other.m_stmt = nullptr;
+}
+
+Query::~Query()
+{
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt->stmt);
+    sqlite3_clear_bindings(m_stmt->stmt);
+    m_stmt->inUse = false;
+    if (m_stmt->owned)
+        delete m_stmt;
+}
+
+void Query::check(int rc) const
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
+    throw StoreError(QStringLiteral("%1 (%2)").arg(msg, QString::fromUtf8(m_stmt->sql).left(200)), rc);
+}
+
+int Query::parameter(const char* name)
+{
+    if (m_stepped) {
+        // New values for another run of the same statement.
+        sqlite3_reset(m_stmt->stmt);
+        m_stepped = false;
+        m_hasRow = false;
+    }
+    const int index = sqlite3_bind_parameter_index(m_stmt->stmt, name);
+    if (index == 0)
+        throw StoreError(QStringLiteral("Bilinmeyen parametre %1 (%2)")
+                             .arg(QString::fromUtf8(name), QString::fromUtf8(m_stmt->sql).left(200)));
+    return index;
+}
+
+Query& Query::bind(const char* name, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt->stmt, parameter(name), value));
+    return *this;
+}
+
+Query& Query::bind(const char* name, bool value)
+{
+    return bind(name, qint64(values::boolToInt(value)));
+}
+
+Query& Query::bind(const char* name, const QString& value)
+{
+    if (value.isNull())
+        return bind(name, QString(""));
+    const QByteArray utf8 = value.toUtf8();
+    check(sqlite3_bind_text(m_stmt->stmt, parameter(name), utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Query& Query::bind(const char* name, const char* utf8)
+{
+    check(sqlite3_bind_text(m_stmt->stmt, parameter(name), utf8, -1, SQLITE_TRANSIENT));
+    return *this;
+}
+
+Query& Query::bind(const char* name, Money value)
+{
+    check(sqlite3_bind_double(m_stmt->stmt, parameter(name), value.toDouble()));
+    return *this;
+}
+
+Query& Query::bind(const char* name, Quantity value)
+{
+    check(sqlite3_bind_double(m_stmt->stmt, parameter(name), value.toDouble()));
+    return *this;
+}
+
+Query& Query::bind(const char* name, const QDate& value)
+{
+    return value.isValid() ? bind(name, values::dateToText(value)) : bind(name, null);
+}
+
+Query& Query::bind(const char* name, const QTime& value)
+{
+    return value.isValid() ? bind(name, values::timeToText(value)) : bind(name, null);
+}
+
+Query& Query::bind(const char* name, Null)
+{
+    check(sqlite3_bind_null(m_stmt->stmt, parameter(name)));
+    return *this;
+}
+
+bool Query::next()
+{
+    if (m_stepped && !m_hasRow)
+        return false; // already at the end: stepping again would re-run it
+    m_stepped = true;
+    const int rc = sqlite3_step(m_stmt->stmt);
+    if (rc == SQLITE_ROW) {
+        m_hasRow = true;
+        return true;
+    }
+    m_hasRow = false;
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(m_stmt->stmt);
+        check(rc);
+    }
+    return false;
+}
+
+int Query::exec()
+{
+    if (m_stepped)
+        sqlite3_reset(m_stmt->stmt);
+    int rc;
+    do {
+        rc = sqlite3_step(m_stmt->stmt);
+    } while (rc == SQLITE_ROW);
+    // Reset at once so that the statement holds no lock; its bindings stay
+    // for the caller to change and run it again.
+    sqlite3_reset(m_stmt->stmt);
+    m_stepped = false;
+    m_hasRow = false;
+    if (rc != SQLITE_DONE)
+        check(rc);
+    return sqlite3_changes(m_db->handle());
+}
+
+int Query::column(const char* name) const
+{
+    if (!m_hasRow)
+        throw StoreError(QStringLiteral("Okunacak satır yok: %1 (%2)")
+                             .arg(QString::fromUtf8(name), QString::fromUtf8(m_stmt->sql).left(200)));
+    auto& columns = m_stmt->columns;
+    if (!m_stmt->columnsKnown) {
+        const int n = sqlite3_column_count(m_stmt->stmt);
+        for (int i = 0; i < n; ++i) {
+            const QByteArray exact(sqlite3_column_name(m_stmt->stmt, i));
+            // The first of two equal names wins, as in a lookup by name.
+            if (!columns.contains(exact))
+                columns.insert(exact, i);
+            const QByteArray lower = exact.toLower();
+            if (!columns.contains(lower))
+                columns.insert(lower, i);
+        }
+        m_stmt->columnsKnown = true;
+    }
+    const QByteArray key = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
+    auto it = columns.constFind(key);
+    if (it == columns.constEnd())
+        it = columns.constFind(key.toLower());
+    if (it == columns.constEnd())
+        throw StoreError(QStringLiteral("Bilinmeyen sütun %1 (%2)")
+                             .arg(QString::fromUtf8(name), QString::fromUtf8(m_stmt->sql).left(200)));
+    return it.value();
+}
+
+namespace {
+
+bool textIsTrue(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool Query::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt->stmt, column) == SQLITE_NULL;
+}
+
+qint64 Query::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt->stmt, column);
+}
+
+Money Query::money(int column) const
+{
+    sqlite3_stmt* s = m_stmt->stmt;
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_NULL:
+        return Money();
+    case SQLITE_TEXT: {
+        Money m;
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+        return Money::parse(text, &m) ? m : Money();
+    }
+    default:
+        return Money::fromDouble(sqlite3_column_double(s, column));
+    }
+}
+
+Quantity Query::quantity(int column) const
+{
+    sqlite3_stmt* s = m_stmt->stmt;
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_NULL:
+        return Quantity();
+    case SQLITE_TEXT: {
+        Quantity q;
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+        return Quantity::parse(text, &q) ? q : Quantity();
+    }
+    default:
+        return Quantity::fromDouble(sqlite3_column_double(s, column));
+    }
+}
+
+QString Query::text(int column) const
+{
+    sqlite3_stmt* s = m_stmt->stmt;
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    if (!data)
+        return QString();
+    return QString::fromUtf8(data, sqlite3_column_bytes(s, column));
+}
+
+bool Query::isNull(const char* name) const { return isNull(column(name)); }
+qint64 Query::integer(const char* name) const { return integer(column(name)); }
+QString Query::text(const char* name) const { return text(column(name)); }
+Money Query::money(const char* name) const { return money(column(name)); }
+Quantity Query::quantity(const char* name) const { return quantity(column(name)); }
+
+std::optional<Money> Query::optMoney(const char* name) const
+{
+    const int c = column(name);
+    if (isNull(c))
+        return std::nullopt;
+    return money(c);
+}
+
+QDate Query::date(const char* name) const
+{
+    return values::dateFromText(text(column(name)));
+}
+
+QTime Query::time(const char* name) const
+{
+    return values::timeFromText(text(column(name)));
+}
+
+bool Query::boolean(const char* name) const
+{
+    const int c = column(name);
+    switch (sqlite3_column_type(m_stmt->stmt, c)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_TEXT:
+        return textIsTrue(text(c));
+    default:
+        return sqlite3_column_int64(m_stmt->stmt, c) != 0;
+    }
+}
+
+int Query::columnCount() const
+{
+    return sqlite3_column_count(m_stmt->stmt);
+}
+
+QString Query::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt->stmt, column));
+}
+
+} // namespace ferlo

@@ -1,0 +1,29 @@
+#include "store/Values.h"
+
+namespace ferlo::values {
+
+QString dateToText(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate dateFromText(const QString& text)
+{
+    return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString timeToText(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QTime timeFromText(const QString& text)
+{
+    const QString t = text.trimmed();
+    QTime time = QTime::fromString(t.left(8), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(t.left(5), QStringLiteral("HH:mm"));
+    return time;
+}
+
+} // namespace ferlo::values

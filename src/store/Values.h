@@ -1,0 +1,26 @@
+#pragma once
+
+// How dates, times and flags are written to and read from the company file.
+// Every read and write of these kinds goes through here.
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace ferlo::values {
+
+// "yyyy-MM-dd"
+QString dateToText(const QDate& date);
+// Reads "yyyy-MM-dd" (a longer text such as "yyyy-MM-dd HH:mm:ss" is read by
+// its first ten characters). An invalid QDate for anything else.
+QDate dateFromText(const QString& text);
+
+// "HH:mm:ss"
+QString timeToText(const QTime& time);
+// Reads "HH:mm:ss" or "HH:mm"; an invalid QTime for anything else.
+QTime timeFromText(const QString& text);
+
+// Flags are stored as 0 and 1.
+inline int boolToInt(bool value) { return value ? 1 : 0; }
+
+} // namespace ferlo::values

@@ -1,0 +1,293 @@
+#include "store/Money.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+// Readable failure messages.
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace ferlo {
+// Readable failure messages: the raw count and the grouped text.
+void PrintTo(const Money& m, std::ostream* os)
+{
+    *os << m.units() << "/10000 (" << m.toGroupedText().toStdString() << ")";
+}
+void PrintTo(const Quantity& q, std::ostream* os)
+{
+    *os << q.hundredths() << "/100 (" << q.toDisplay().toStdString() << ")";
+}
+} // namespace ferlo
+
+using ferlo::Money;
+using ferlo::Quantity;
+
+namespace {
+
+constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+
+const QString Lira = QString::fromUtf8("₺");
+
+Money units(std::int64_t u) { return Money::fromUnits(u); }
+
+TEST(MoneyTest, RoundedTo2GoesHalfToEven)
+{
+    struct Case { std::int64_t in; std::int64_t out; };
+    const Case cases[] = {
+        {1250, 1200},      // 0.125  -> 0.12
+        {1350, 1400},      // 0.135  -> 0.14
+        {-1250, -1200},    // -0.125 -> -0.12
+        {-1350, -1400},    // -0.135 -> -0.14
+        {1251, 1300},      // 0.1251 -> 0.13
+        {1249, 1200},      // 0.1249 -> 0.12
+        {-1251, -1300},    // -0.1251 -> -0.13
+        {50, 0},           // 0.005  -> 0.00
+        {150, 200},        // 0.015  -> 0.02
+        {-50, 0},          // -0.005 -> 0.00
+        {123400, 123400},  // already two decimals
+        {0, 0},
+        {Max, 9223372036854775800},
+        {Min, -9223372036854775800},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(units(c.in).roundedTo2(), units(c.out)) << "units " << c.in;
+}
+
+TEST(MoneyTest, FromPartsTakesTheSignOfTheWholePart)
+{
+    EXPECT_EQ(Money::fromParts(12, 90), units(129000));
+    EXPECT_EQ(Money::fromParts(-1, 50), units(-15000));
+    EXPECT_EQ(Money::fromParts(0, 5), units(500));
+    EXPECT_EQ(-Money::fromParts(0, 50), units(-5000));
+    EXPECT_THROW(Money::fromParts(1, 100), std::invalid_argument);
+    EXPECT_THROW(Money::fromParts(1, -1), std::invalid_argument);
+    EXPECT_THROW(Money::fromParts(Max / 1000, 0), std::overflow_error);
+}
+
+TEST(MoneyTest, PriceTimesQuantityIsExactThenRoundsHalfToEven)
+{
+    const Money product = Money::fromParts(12, 90) * Quantity::fromHundredths(125);
+    EXPECT_EQ(product, units(161250)); // 16.125 exactly
+    EXPECT_EQ(product.roundedTo2(), Money::fromParts(16, 12));
+    EXPECT_EQ(product.toDisplay(Lira), QString::fromUtf8("16,12 ₺"));
+
+    // Products that fall on a half of 1/10000 go to the even neighbour.
+    struct Case { std::int64_t units; std::int64_t hundredths; std::int64_t out; };
+    const Case cases[] = {
+        {1, 50, 0},         // 0.00005 -> 0.0000
+        {3, 50, 2},         // 0.00015 -> 0.0002
+        {-3, 50, -2},       // -0.00015 -> -0.0002
+        {1, 150, 2},        // 0.00015 -> 0.0002
+        {5, 50, 2},         // 0.00025 -> 0.0002
+        {7, 33, 2},         // 0.000231 -> 0.0002
+        {10000, -250, -25000},
+        {Max / 2, 200, Max - 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(units(c.units) * Quantity::fromHundredths(c.hundredths), units(c.out))
+            << c.units << " x " << c.hundredths;
+}
+
+TEST(MoneyTest, SumsOfSmallAmountsStayExact)
+{
+    Money sum;
+    const Money step = units(1); // 0.0001
+    for (int i = 0; i < 1'000'000; ++i)
+        sum += step;
+    EXPECT_EQ(sum, Money::fromParts(100, 0));
+
+    // A REAL summed in SQL carries binary error; reading it back removes it.
+    const double sqlSum = 33.33 + 33.33 + 33.34;
+    EXPECT_EQ(Money::fromDouble(sqlSum), Money::fromParts(100, 0));
+    EXPECT_EQ(Money::fromParts(33, 33) + Money::fromParts(33, 33) + Money::fromParts(33, 34),
+              Money::fromParts(100, 0));
+    EXPECT_EQ(Money::fromParts(100, 0) - Money::fromParts(33, 34), Money::fromParts(66, 66));
+}
+
+TEST(MoneyTest, FromDoubleTakesTheNearestTenThousandth)
+{
+    struct Case { double in; std::int64_t out; };
+    const Case cases[] = {
+        {0.1 + 0.2, 3000},
+        {0.3 - 0.1, 2000},
+        {1.1 * 3, 33000},
+        {12.9, 129000},
+        {-12.9, -129000},
+        {0.00004, 0},
+        {0.00006, 1},
+        {-0.00006, -1},
+        {-0.0, 0},
+        {123456789.1234, 1234567891234},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Money::fromDouble(c.in), units(c.out)) << c.in;
+}
+
+TEST(MoneyTest, FromDoubleRefusesWhatDoesNotFit)
+{
+    const double bad[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), 1e15, -1e15, 1e300};
+    for (double v : bad)
+        EXPECT_THROW(Money::fromDouble(v), std::overflow_error) << v;
+    EXPECT_NO_THROW(Money::fromDouble(9e14));
+    EXPECT_NO_THROW(Money::fromDouble(-9e14));
+}
+
+TEST(MoneyTest, ParseAcceptsPlainDecimalText)
+{
+    struct Case { const char* text; std::int64_t units; };
+    const Case cases[] = {
+        {"12", 120000},
+        {"1234,56", 12345600},
+        {"1234.56", 12345600},
+        {"-0.5", -5000},
+        {"-0,5", -5000},
+        {"0,0001", 1},
+        {"-12,3456", -123456},
+        {"  7,25\t", 72500},
+        {"007", 70000},
+        {"-0", 0},
+        {"922337203685477,5807", Max},
+    };
+    for (const Case& c : cases) {
+        Money m = units(-999);
+        EXPECT_TRUE(Money::parse(QString::fromUtf8(c.text), &m)) << c.text;
+        EXPECT_EQ(m, units(c.units)) << c.text;
+    }
+}
+
+TEST(MoneyTest, ParseRefusesEverythingElse)
+{
+    const char* const refused[] = {
+        "", "   ", "-", "abc", "12a", "1.234,56", "1,234.56", "1.234.567",
+        "12,34567", "+5", "- 5", "5-", ",5", "5,", "1 000", "1e3", "0x10",
+        "--5", "12,,3", "922337203685477,5808", "99999999999999999999",
+        "١٢", // Arabic-Indic digits
+    };
+    for (const char* text : refused) {
+        Money m = units(42);
+        EXPECT_FALSE(Money::parse(QString::fromUtf8(text), &m)) << '"' << text << '"';
+        EXPECT_EQ(m, units(42)) << "output changed for \"" << text << '"';
+    }
+}
+
+TEST(MoneyTest, DisplayGroupsThousandsWithTurkishSeparators)
+{
+    struct Case { std::int64_t units; const char* currency; const char* text; };
+    const Case cases[] = {
+        {12345600, "₺", "1.234,56 ₺"},
+        {-12345600, "₺", "-1.234,56 ₺"},
+        {0, "₺", "0,00 ₺"},
+        {-10, "₺", "0,00 ₺"},           // -0.001 rounds to zero, no sign
+        {-50, "₺", "0,00 ₺"},           // -0.005 rounds half to even: zero
+        {-51, "₺", "-0,01 ₺"},
+        {1250, "₺", "0,12 ₺"},          // half to even
+        {1350, "TL", "0,14 TL"},
+        {9999950, "₺", "1.000,00 ₺"},   // 999,995: rounding carries into a new group
+        {9999000, "₺", "999,90 ₺"},
+        {1000000, "₺", "100,00 ₺"},
+        {10000000, "₺", "1.000,00 ₺"},
+        {12345678901200, "₺", "1.234.567.890,12 ₺"},
+        {-12345678901200, "$", "-1.234.567.890,12 $"},
+        {12345600, "", "1.234,56"},
+        {Max, "₺", "922.337.203.685.477,58 ₺"},
+        {Min, "₺", "-922.337.203.685.477,58 ₺"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(units(c.units).toDisplay(QString::fromUtf8(c.currency)), QString::fromUtf8(c.text))
+            << c.units;
+    EXPECT_EQ(units(-12345600).toGroupedText(), QStringLiteral("-1.234,56"));
+    EXPECT_EQ(units(0).toGroupedText(), QStringLiteral("0,00"));
+}
+
+TEST(MoneyTest, OverflowThrowsInsteadOfWrapping)
+{
+    EXPECT_THROW(units(Max) + units(1), std::overflow_error);
+    EXPECT_THROW(units(Min) + units(-1), std::overflow_error);
+    EXPECT_THROW(units(Min) - units(1), std::overflow_error);
+    EXPECT_THROW(units(Max) - units(-1), std::overflow_error);
+    EXPECT_THROW(-units(Min), std::overflow_error);
+    Money m = units(Max);
+    EXPECT_THROW(m += units(1), std::overflow_error);
+    EXPECT_EQ(m, units(Max)) << "a failed += must leave the value alone";
+
+    EXPECT_THROW(units(Max) * Quantity::fromInt(2), std::overflow_error);
+    EXPECT_THROW(units(Min) * Quantity::fromHundredths(-100), std::overflow_error);
+    EXPECT_THROW(Money::fromParts(100'000'000, 0) * Quantity::fromInt(10'000'000),
+                 std::overflow_error);
+
+    // The edges themselves are fine.
+    EXPECT_EQ(units(Max - 1) + units(1), units(Max));
+    EXPECT_EQ(-units(Max), units(Min + 1));
+    EXPECT_EQ(units(Min) * Quantity::fromInt(1), units(Min));
+}
+
+TEST(QuantityTest, FromDoubleRoundsToHundredthsHalfToEven)
+{
+    struct Case { double in; std::int64_t hundredths; };
+    const Case cases[] = {
+        {1.25, 125},
+        {0.125, 12},      // exact half -> even
+        {0.135, 14},      // 0.1350 after the first step -> even
+        {-0.125, -12},
+        {1.005, 100},     // 1.0050 -> 1.00
+        {1.015, 102},     // 1.0150 -> 1.02
+        {2.675, 268},
+        {0.1251, 13},
+        {0.1 + 0.2, 30},
+        {0.00499, 0},     // 0.0050 after the first step, then even -> 0.00
+        {-0.0, 0},
+        {3.0, 300},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Quantity::fromDouble(c.in), Quantity::fromHundredths(c.hundredths)) << c.in;
+    EXPECT_THROW(Quantity::fromDouble(std::nan("")), std::overflow_error);
+}
+
+TEST(QuantityTest, ParseAllowsAtMostTwoDecimals)
+{
+    Quantity q;
+    ASSERT_TRUE(Quantity::parse(QStringLiteral(" 1,25 "), &q));
+    EXPECT_EQ(q, Quantity::fromHundredths(125));
+    ASSERT_TRUE(Quantity::parse(QStringLiteral("-3.5"), &q));
+    EXPECT_EQ(q, Quantity::fromHundredths(-350));
+    ASSERT_TRUE(Quantity::parse(QStringLiteral("12"), &q));
+    EXPECT_EQ(q, Quantity::fromInt(12));
+
+    for (const char* text : {"1,255", "", "1.000,5", "a", ",5", "92233720368547758,08"})
+        EXPECT_FALSE(Quantity::parse(QString::fromUtf8(text), &q)) << text;
+    EXPECT_EQ(q, Quantity::fromInt(12));
+}
+
+TEST(QuantityTest, DisplayAndArithmetic)
+{
+    struct Case { std::int64_t hundredths; const char* text; };
+    const Case cases[] = {
+        {123450, "1.234,50"},
+        {-123450, "-1.234,50"},
+        {0, "0,00"},
+        {5, "0,05"},
+        {-5, "-0,05"},
+        {100000000, "1.000.000,00"},
+        {Min, "-92.233.720.368.547.758,08"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Quantity::fromHundredths(c.hundredths).toDisplay(), QString::fromUtf8(c.text));
+
+    EXPECT_EQ(Quantity::fromInt(2) + Quantity::fromHundredths(50), Quantity::fromHundredths(250));
+    EXPECT_EQ(Quantity::fromInt(2) - Quantity::fromInt(5), Quantity::fromInt(-3));
+    EXPECT_EQ(-Quantity::fromInt(4), Quantity::fromInt(-4));
+    EXPECT_THROW(Quantity::fromHundredths(Max) + Quantity::fromHundredths(1), std::overflow_error);
+    EXPECT_THROW(Quantity::fromHundredths(Min) - Quantity::fromHundredths(1), std::overflow_error);
+    EXPECT_THROW(-Quantity::fromHundredths(Min), std::overflow_error);
+    EXPECT_THROW(Quantity::fromInt(Max / 10), std::overflow_error);
+}
+
+} // namespace
