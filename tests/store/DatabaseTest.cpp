@@ -1,1 +1,235 @@
-#include <gtest/gtest.h>
+// The connection: which files it refuses (and leaves untouched), statements
+// with named parameters, typed reads by column name, and the conversions of
+// money, quantities, dates, times and flags.
+
+#include "TestSupport.h"
+
+#include "store/Posting.h"
+#include "store/Values.h"
+
+#include <QDir>
+#include <sqlcipher/sqlite3.h>
+
+using namespace ferlo;
+using ferlo::test::CompanyFileTest;
+using ferlo::test::fileBytes;
+
+namespace {
+
+// Writes an SQLite file with one table, keyed with `key` (none when empty).
+void writeSqliteFile(const QString& path, const QByteArray& key)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.toUtf8().constData(), &db));
+    if (!key.isEmpty()) {
+        ASSERT_EQ(SQLITE_OK, sqlite3_key(db, key.constData(), int(key.size())));
+    }
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "create table Cari (ID integer primary key, Unvan text);"
+                                          "insert into Cari (Unvan) values ('X');",
+                                      nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(DatabaseOpen, RefusesFilesItCannotUseAndLeavesThemAsTheyWere)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        void (*make)(const QString& path);
+        OpenError::Reason reason;
+    };
+    const Case cases[] = {
+        {"missing", [](const QString&) {}, OpenError::Reason::Missing},
+        {"empty", [](const QString& p) { writeBytes(p, QByteArray()); }, OpenError::Reason::Empty},
+        {"plain SQLite", [](const QString& p) { writeSqliteFile(p, QByteArray()); }, OpenError::Reason::NotReadable},
+        {"other key", [](const QString& p) { writeSqliteFile(p, "another key"); }, OpenError::Reason::NotReadable},
+        {"not SQLite", [](const QString& p) { writeBytes(p, QByteArray(5000, 'x')); }, OpenError::Reason::NotReadable},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, OpenError::Reason::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what).replace(' ', '_') + ".pmd");
+        c.make(path);
+        const QByteArray before = fileBytes(path);
+        try {
+            Database::open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const OpenError& e) {
+            EXPECT_EQ(int(c.reason), int(e.reason())) << e.what();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        EXPECT_EQ(before, fileBytes(path));
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.pmd"))) << "a missing file must not be created";
+}
+
+TEST(DatabaseCreate, RefusesAnExistingFileAndLeavesItAlone)
+{
+    QTemporaryDir dir;
+    const QString path = companyFilePath(dir.path());
+    auto first = CreateCompanyFile(path, {"admin", "admin", ""});
+    first.reset();
+    const QByteArray before = fileBytes(path);
+
+    for (auto attempt : {+[](const QString& p) { Database::create(p); },
+                         +[](const QString& p) { CreateCompanyFile(p, {"x", "y", ""}); }}) {
+        try {
+            attempt(path);
+            ADD_FAILURE() << "created over an existing file";
+        } catch (const OpenError& e) {
+            EXPECT_EQ(int(OpenError::Reason::AlreadyExists), int(e.reason()));
+        }
+        EXPECT_EQ(before, fileBytes(path));
+    }
+}
+
+TEST(DatabaseCreate, RefusesAnAdministratorWithoutNameOrPasswordBeforeWritingAFile)
+{
+    QTemporaryDir dir;
+    const QString path = companyFilePath(dir.path());
+    EXPECT_THROW(CreateCompanyFile(path, {"  ", "pw", ""}), StoreError);
+    EXPECT_THROW(CreateCompanyFile(path, {"admin", " ", ""}), StoreError);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(CompanyFileTest, ANewFileOpensAgainWithARollbackJournal)
+{
+    reopen();
+    EXPECT_EQ(QStringLiteral("delete"), db().scalarText("PRAGMA journal_mode"));
+    EXPECT_EQ(1, count("select count(*) from Kullanicilar"));
+    EXPECT_TRUE(db().tableExists("Cari"));
+    EXPECT_TRUE(db().tableExists("stok")); // SQL names are case-insensitive
+    EXPECT_FALSE(db().tableExists("Cari2"));
+    EXPECT_TRUE(db().columnExists("Ayarlar", "EKilidi"));
+    EXPECT_FALSE(db().columnExists("Ayarlar", "Yok"));
+    EXPECT_FALSE(db().columnExists("Yok", "ID"));
+}
+
+TEST_F(CompanyFileTest, ValuesRoundTripThroughTheirColumns)
+{
+    const QDate date(2026, 2, 28);
+    const QTime time(23, 59, 7);
+    runPosting(db(), [&] {
+        Query q = db().query("insert into Data (Tarih,Saat,Tur,Aciklama,Borc,Alacak,VadeTarihi,CariID) "
+                             "values (:Tarih,:Saat,:Tur,:Aciklama,:Borc,:Alacak,:VadeTarihi,:CariID)");
+        q.bind(":Tarih", date).bind(":Saat", time).bind(":Tur", "Borç Dekontu");
+        q.bind(":Aciklama", QStringLiteral("İğneli çuval 'x' \"y\"")); // quotes are values, not SQL
+        q.bind(":Borc", Money::fromParts(1234, 56)).bind(":Alacak", null);
+        q.bind(":VadeTarihi", QDate()).bind(":CariID", 7);
+        q.exec();
+    });
+
+    Query q = db().query("select * from Data");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(date, q.date("Tarih"));
+    EXPECT_EQ(time, q.time("Saat"));
+    EXPECT_EQ(QStringLiteral("Borç Dekontu"), q.text("Tur"));
+    EXPECT_EQ(QStringLiteral("İğneli çuval 'x' \"y\""), q.text("aciklama")) << "names are read without case";
+    EXPECT_EQ(Money::fromParts(1234, 56), q.money("Borc"));
+    EXPECT_TRUE(q.isNull("Alacak")) << "the empty side is NULL, never 0";
+    EXPECT_EQ(std::nullopt, q.optMoney("Alacak"));
+    EXPECT_TRUE(q.isNull("VadeTarihi"));
+    EXPECT_FALSE(q.date("VadeTarihi").isValid());
+    EXPECT_EQ(7, q.integer("CariID"));
+    EXPECT_FALSE(q.next());
+
+    // Stored forms: text dates and times, REAL money, flags as 0 and 1.
+    Query raw = db().query("select typeof(Tarih), Tarih, Saat, typeof(Borc) from Data");
+    ASSERT_TRUE(raw.next());
+    EXPECT_EQ(QStringLiteral("text"), raw.text(0));
+    EXPECT_EQ(QStringLiteral("2026-02-28"), raw.text(1));
+    EXPECT_EQ(QStringLiteral("23:59:07"), raw.text(2));
+    EXPECT_EQ(QStringLiteral("real"), raw.text(3));
+    EXPECT_EQ(1, db().scalarInt("select OdemeOto from Ayarlar"));
+    Query flag = db().query("select OdemeOto from Ayarlar");
+    ASSERT_TRUE(flag.next());
+    EXPECT_TRUE(flag.boolean("OdemeOto"));
+}
+
+TEST_F(CompanyFileTest, SumsOfMoneyInSqlReadBackExactly)
+{
+    runPosting(db(), [&] {
+        Query q = db().query("insert into Data (CariID,Borc) values (1,:Borc)");
+        for (int hundredths : {3333, 3333, 3334, 1, 2}) {
+            q.bind(":Borc", Money::fromParts(hundredths / 100, hundredths % 100));
+            q.exec();
+        }
+        Query qty = db().query("insert into StokData (StokID,Giren) values (1,:Giren)");
+        for (int i = 0; i < 10; ++i) {
+            qty.bind(":Giren", Quantity::fromHundredths(10)); // 0.10 ten times
+            qty.exec();
+        }
+    });
+    Query sum = db().query("select Sum(Borc) from Data where CariID=:CariID");
+    sum.bind(":CariID", 1);
+    ASSERT_TRUE(sum.next());
+    EXPECT_EQ(Money::fromParts(100, 3), sum.money(0));
+    EXPECT_EQ(Quantity::fromInt(1), [&] {
+        Query q = db().query("select Sum(Giren) from StokData");
+        q.next();
+        return q.quantity(0);
+    }());
+}
+
+TEST_F(CompanyFileTest, AStatementIsReusedAndCanBeNestedWithinItself)
+{
+    const char* sql = "select ID,BankaAdi from Banka where ID>=:ID order by ID";
+    Query outer = db().query(sql);
+    outer.bind(":ID", 3);
+    QStringList seen;
+    while (outer.next()) {
+        // The same text while the outer loop still stands on a row.
+        Query inner = db().query(sql);
+        inner.bind(":ID", outer.integer("ID"));
+        ASSERT_TRUE(inner.next());
+        seen << inner.text("BankaAdi");
+    }
+    EXPECT_EQ(QStringList({"VAKIF BANK", "HALK BANK"}), seen);
+
+    // A new use after the end starts clean: no values left bound.
+    Query again = db().query(sql);
+    EXPECT_THROW(again.text("BankaAdi"), StoreError) << "no row before next()";
+    again.bind(":ID", 1);
+    int rows = 0;
+    while (again.next())
+        ++rows;
+    EXPECT_EQ(4, rows);
+    EXPECT_FALSE(again.next()) << "stays at its end";
+    again.bind(":ID", 4); // new values run it again
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(QStringLiteral("HALK BANK"), again.text("BankaAdi"));
+}
+
+TEST_F(CompanyFileTest, MistakesInStatementsRaise)
+{
+    EXPECT_THROW(db().query("select * from Yok"), StoreError);
+    Query q = db().query("select ID from Kasa where ID=:ID");
+    EXPECT_THROW(q.bind(":Kod", 1), StoreError);
+    q.bind(":ID", 1);
+    ASSERT_TRUE(q.next());
+    EXPECT_THROW(q.text("KasaAdi"), StoreError);
+}
+
+TEST(Values, DatesAndTimesRoundTripAndRefuseOtherText)
+{
+    for (const QDate& d : {QDate(2026, 1, 1), QDate(2024, 2, 29), QDate(1999, 12, 31)})
+        EXPECT_EQ(d, values::dateFromText(values::dateToText(d)));
+    for (const QTime& t : {QTime(0, 0, 0), QTime(9, 5, 3), QTime(23, 59, 59)})
+        EXPECT_EQ(t, values::timeFromText(values::timeToText(t)));
+    EXPECT_EQ(QDate(2026, 3, 4), values::dateFromText("2026-03-04 10:11:12"));
+    EXPECT_EQ(QTime(10, 11), values::timeFromText("10:11"));
+    for (const char* bad : {"", "04.03.2026", "2026-13-01", "yarın"})
+        EXPECT_FALSE(values::dateFromText(bad).isValid()) << bad;
+    for (const char* bad : {"", "25:00:00", "öğle"})
+        EXPECT_FALSE(values::timeFromText(bad).isValid()) << bad;
+}

@@ -1,1 +1,149 @@
-#include <gtest/gtest.h>
+// The one transaction and the number sequences: a failed posting leaves
+// nothing behind and consumes no number; a document and its payment share
+// one transaction; each family counts on its own.
+
+#include "TestSupport.h"
+
+#include "store/Posting.h"
+#include "store/Sequences.h"
+
+#include <stdexcept>
+
+using namespace ferlo;
+using ferlo::test::CompanyFileTest;
+
+namespace {
+
+// A small document posting: header, one line, the sequence write-back.
+qint64 postDocument(Database& db, bool failAfterFirstInsert = false)
+{
+    return runPosting(db, [&] {
+        const qint64 kod = takeNumber(db, Sequence::Fist);
+        Query header = db.query("insert into Fatura (Kod,Tarih,Tur,Tutar,FistID) values (:Kod,:Tarih,:Tur,:Tutar,:FistID)");
+        header.bind(":Kod", kod).bind(":Tarih", QDate::currentDate()).bind(":Tur", "Perakende Satış Faturası");
+        header.bind(":Tutar", Money::fromParts(10, 0)).bind(":FistID", 3);
+        header.exec();
+        if (failAfterFirstInsert)
+            throw std::runtime_error("kağıt sıkıştı");
+        Query line = db.query("insert into AnaData (Kod,StokID,Miktar) values (:Kod,:StokID,:Miktar)");
+        line.bind(":Kod", kod).bind(":StokID", 1).bind(":Miktar", Quantity::fromInt(1));
+        line.exec();
+        return kod;
+    });
+}
+
+} // namespace
+
+TEST_F(CompanyFileTest, AFailedPostingLeavesNoRowAndConsumesNoNumber)
+{
+    EXPECT_EQ(1, nextNumber(db(), Sequence::Fist));
+    EXPECT_THROW(postDocument(db(), true), std::runtime_error);
+    EXPECT_FALSE(db().transaction().isActive());
+    EXPECT_EQ(0, count("select count(*) from Fatura"));
+    EXPECT_EQ(0, count("select SonEklenenFistKod from Kontrol"));
+
+    EXPECT_EQ(1, postDocument(db())) << "the next record gets the same number";
+    EXPECT_EQ(2, postDocument(db()));
+    reopen();
+    EXPECT_EQ(2, count("select count(*) from Fatura"));
+    EXPECT_EQ(2, count("select SonEklenenFistKod from Kontrol"));
+}
+
+TEST_F(CompanyFileTest, AStatementErrorInsideAPostingRollsTheWholePostingBack)
+{
+    EXPECT_THROW(runPosting(db(),
+                            [&] {
+                                takeNumber(db(), Sequence::Kasa);
+                                db().query("insert into KasaData (Kod,KasaID) values (1,1)").exec();
+                                db().query("insert into KasaData (Yok) values (1)").exec();
+                            }),
+                 StoreError);
+    reopen();
+    EXPECT_EQ(0, count("select count(*) from KasaData"));
+    EXPECT_EQ(0, count("select SonEklenenKasaKod from Kontrol"));
+}
+
+TEST_F(CompanyFileTest, ADocumentAndItsPaymentShareOneTransaction)
+{
+    // The payment books inside the document's open transaction; only the
+    // opener commits, and a failed payment discards the whole document.
+    auto documentWithPayment = [&](bool paymentFails) {
+        runPosting(db(), [&] {
+            postDocument(db());
+            EXPECT_TRUE(db().transaction().isActive()) << "the inner posting must not commit";
+            runPosting(db(), [&] {
+                const qint64 kod = takeNumber(db(), Sequence::Kasa);
+                Query q = db().query("insert into KasaData (Kod,KasaID,Giren) values (:Kod,1,:Giren)");
+                q.bind(":Kod", kod).bind(":Giren", Money::fromParts(10, 0));
+                q.exec();
+                if (paymentFails)
+                    throw StoreError("ödeme yazılamadı");
+            });
+        });
+    };
+
+    EXPECT_THROW(documentWithPayment(true), StoreError);
+    reopen();
+    EXPECT_EQ(0, count("select count(*) from Fatura"));
+    EXPECT_EQ(0, count("select count(*) from KasaData"));
+    EXPECT_EQ(1, nextNumber(db(), Sequence::Fist));
+    EXPECT_EQ(1, nextNumber(db(), Sequence::Kasa));
+
+    documentWithPayment(false);
+    reopen();
+    EXPECT_EQ(1, count("select count(*) from Fatura"));
+    EXPECT_EQ(1, count("select count(*) from KasaData"));
+}
+
+TEST_F(CompanyFileTest, EachFamilyCountsOnItsOwn)
+{
+    struct Case {
+        Sequence family;
+        qint64 firstNumber;
+        qint64 storedAfter;
+    };
+    // Every family of a new file starts at 1; instalment plans keep the next
+    // ID itself (a new file holds 1) and store it plus one.
+    const Case cases[] = {
+        {Sequence::Fist, 1, 1},      {Sequence::Kasa, 1, 1},     {Sequence::Banka, 1, 1},
+        {Sequence::CekSenet, 1, 1},  {Sequence::Cari, 1, 1},     {Sequence::TaksitID, 1, 2},
+        {Sequence::Taksitler, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sequenceColumn(c.family));
+        EXPECT_EQ(c.firstNumber, runPosting(db(), [&] { return takeNumber(db(), c.family); }));
+    }
+    reopen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sequenceColumn(c.family));
+        Query q = db().query(QStringLiteral("select %1 from Kontrol").arg(sequenceColumn(c.family)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(c.storedAfter, q.integer(0)) << "one family's number moved another's";
+    }
+    EXPECT_EQ(2, runPosting(db(), [&] { return takeNumber(db(), Sequence::Banka); }));
+    EXPECT_EQ(2, nextNumber(db(), Sequence::Kasa));
+}
+
+TEST_F(CompanyFileTest, ANumberIsWrittenBackOnlyInsideATransaction)
+{
+    EXPECT_THROW(writeBackNumber(db(), Sequence::Fist, 5), StoreError);
+    EXPECT_EQ(0, count("select SonEklenenFistKod from Kontrol"));
+}
+
+TEST_F(CompanyFileTest, TheNearestEarlierRowAfterADelete)
+{
+    // Cash boxes 1..6, then 3, 4 and 5 deleted.
+    runPosting(db(), [&] {
+        Query q = db().query("insert into Kasa (KasaAdi) values (:KasaAdi)");
+        for (int i = 2; i <= 6; ++i) {
+            q.bind(":KasaAdi", QStringLiteral("KASA%1").arg(i));
+            q.exec();
+        }
+        db().query("delete from Kasa where ID in (3,4,5)").exec();
+    });
+    EXPECT_EQ(2, nearestEarlierId(db(), "Kasa", 5));
+    EXPECT_EQ(2, nearestEarlierId(db(), "kasa", 4)); // table names without case
+    EXPECT_EQ(1, nearestEarlierId(db(), "Kasa", 2));
+    EXPECT_EQ(0, nearestEarlierId(db(), "Kasa", 1)) << "nothing before the lowest ID";
+    EXPECT_THROW(nearestEarlierId(db(), "Kasa; drop table Cari", 5), StoreError);
+}
