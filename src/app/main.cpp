@@ -18,14 +18,17 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtTurkish);
 
     QString error;
-    const QString folder = ferlo::platform::programFolder(QApplication::arguments(),
-                                                          QApplication::applicationDirPath(), &error);
-    if (folder.isEmpty()) {
+    ferlo::StartOptions options;
+    options.programFolder =
+        ferlo::platform::programFolder(QApplication::arguments(), QApplication::applicationDirPath(), &error);
+    if (options.programFolder.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
 
-    ferlo::TForm1 mainWindow(folder);
+    ferlo::TForm1 mainWindow(options);
+    if (!mainWindow.FormCreate())
+        return 0;
     mainWindow.show();
     return QApplication::exec();
 }

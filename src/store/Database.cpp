@@ -40,6 +40,21 @@ const QByteArray& Database::companyKey()
     return key;
 }
 
+QString Database::cipherVersion()
+{
+    sqlite3* db = nullptr;
+    QString version;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            version = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    closeHandle(db);
+    return version;
+}
+
 Database::Database(sqlite3* db, const QString& path) : m_db(db), m_path(path), m_transaction(*this) {}
 
 Database::~Database()

@@ -65,6 +65,10 @@ public:
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
+    // The SQLCipher version of the linked library ("PRAGMA cipher_version"),
+    // empty when the library cannot key files.
+    static QString cipherVersion();
+
     // The fixed key of every company file.
     static const QByteArray& companyKey();
 

@@ -1,19 +1,139 @@
 #pragma once
 
+#include "app/ErrorReport.h"
+#include "app/IdleLock.h"
+#include "app/SettingsIni.h"
+#include "app/SettingsRecord.h"
+#include "app/SqlCatalogue.h"
+#include "app/Users.h"
+
+#include <QDate>
 #include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
 
 namespace ferlo {
 
-// TForm1: the main window, where the shop works all day.
+class Database;
+class NotificationPopup;
+namespace platform {
+class SingleInstance;
+}
+
+// Where this copy of the program lives and what it may assume of the
+// machine. Tests give each run its own folders.
+struct StartOptions {
+    QString programFolder;
+    // Folder of the single-instance lock; empty: the temporary folder.
+    QString lockFolder;
+    // How long to wait for another copy's lock (a restarted copy waits for
+    // the old one to end).
+    int lockWaitMs = 0;
+};
+
+// TForm1: the main window, where the shop works all day. It owns the one
+// connection, the settings, the logged-in user and the program-wide values
+// that every other window reads through it.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const QString& programFolder, QWidget* parent = nullptr);
+    explicit TForm1(const StartOptions& options, QWidget* parent = nullptr);
+    ~TForm1() override;
 
-    const QString& programFolder() const { return m_programFolder; }
+    // The creation handler: environment checks, single instance, first run,
+    // the company file, the connection, the login and the set-up after it.
+    // False when the program is to end (ClosingRequested is then set).
+    bool FormCreate();
+
+    // Ends the program at once: nothing saved, nothing asked.
+    void TerminateNow();
+    bool ClosingRequested = false;
+    bool MainSetupDone = false;
+
+    // --- program-wide values -------------------------------------------
+    const QString& programFolder() const { return m_options.programFolder; }
+    QString companyFilePath() const;
+    Database* db() const { return m_db.get(); }
+    SettingsIni& ini() { return m_ini; }
+    TProgramSettings& settings() { return m_settings; }
+    TCurrentUser& currentUser() { return m_currentUser; }
+    SqlCatalogue& catalogue() { return m_catalogue; }
+    ErrorReporter& reporter() { return *m_reporter; }
+    QDate StartDate;
+    qint16 CurrentCashBoxId = 0;
+    qint16 CurrentBankId = 0;
+
+    // --- shared routines ------------------------------------------------
+    void ReportError(const QString& text);
+    bool CheckInternetConnection(bool announce);
+    // Reloads the settings record; an error is reported as "1Qays_".
+    void LoadSettingsRecord();
+    // After every commit or rollback of a posting.
+    void RefreshViews();
+    // The administrator password question; true when the action may go on.
+    bool AskAdministratorPassword();
+    void ShowTimedNotification(int milliseconds, const QString& title, const QString& text);
+    NotificationPopup* notification() const { return m_popup.get(); }
+    // A backup into `folder` with its messages; AutoBackupRunning announces
+    // success by the pop-up instead of a message box.
+    void BackupDatabase(const QString& folder);
+    bool AutoBackupRunning = false;
+    // The company file and a library that can key it must still be there
+    // (login and unlock check them); otherwise a warning and the program
+    // ends. True when both are there.
+    bool RequireCompanyFileAndLibrary();
+    // Opens (or re-opens) the connection on the company file.
+    void openCompanyFile();
+    void closeCompanyFile();
+
+    // The lock button and the idle counter.
+    void BitBtn16Click();
+    IdleLockCounter& idleLock() { return m_idleLock; }
+    void TEkranTimer(); // one tick of the idle counter
+    bool screenLocked() const { return m_lockOpen; }
+
+    // --- controls named by the rest of the program ------------------------
+    QTabWidget* PageControl2 = nullptr; // the main tabs
+    QAction* MenuItem49 = nullptr;      // "Kullanıcılar"
+    QAction* MenuItem32 = nullptr;      // "&Çalışma Ayarları"
+    QAction* MenuItem12 = nullptr;      // "İşyeri Bilgileri"
+    QAction* N17 = nullptr;             // separators of the administrator items
+    QAction* N12 = nullptr;
+    QAction* N66 = nullptr;
+    QPushButton* BitBtn16 = nullptr;    // "Ekranı Kilitle - F11"
+    QTimer* TEkran = nullptr;
+
+    void MenuItem49Click(); // the users window
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString m_programFolder;
+    void FormShow();
+    bool PostLoginSetup();
+    bool LoadSqlCatalogue();
+    void WarnDueCheques();
+    void buildWindow();
+    bool runLogin();
+
+    StartOptions m_options;
+    SettingsIni m_ini;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<platform::SingleInstance> m_instance;
+    std::unique_ptr<ErrorReporter> m_reporter;
+    std::unique_ptr<NotificationPopup> m_popup;
+    TProgramSettings m_settings;
+    TCurrentUser m_currentUser;
+    SqlCatalogue m_catalogue;
+    IdleLockCounter m_idleLock;
+    bool m_shown = false;
+    bool m_lockOpen = false;
 };
 
 } // namespace ferlo

@@ -1,0 +1,86 @@
+#include "app/windows/Messages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace ferlo {
+
+namespace {
+
+MessageHandler& messageHandler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+ModalHandler& modalHandler()
+{
+    static ModalHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void SetMessageHandler(MessageHandler handler)
+{
+    messageHandler() = std::move(handler);
+}
+
+void SetModalHandler(ModalHandler handler)
+{
+    modalHandler() = std::move(handler);
+}
+
+bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent)
+{
+    if (messageHandler())
+        return messageHandler()(kind, text);
+
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setText(text);
+    switch (kind) {
+    case MessageKind::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("Bilgi"));
+        break;
+    case MessageKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QStringLiteral("Uyarı"));
+        break;
+    case MessageKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QStringLiteral("Onay"));
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(QStringLiteral("Hata"));
+        break;
+    }
+    if (kind != MessageKind::Confirmation)
+        box.setStandardButtons(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+int ExecModal(QDialog& dialog)
+{
+    if (modalHandler())
+        return modalHandler()(dialog);
+    return dialog.exec();
+}
+
+std::optional<QString> AskText(const QString& caption, const QString& prompt, bool masked, QWidget* parent)
+{
+    QInputDialog dialog(parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+} // namespace ferlo

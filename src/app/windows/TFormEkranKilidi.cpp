@@ -1,0 +1,92 @@
+#include "app/windows/TFormEkranKilidi.h"
+
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ferlo {
+
+TFormEkranKilidi::TFormEkranKilidi(TForm1& main, QWidget* parent)
+    : QDialog(parent ? parent : &main, Qt::Window | Qt::FramelessWindowHint), m_main(main)
+{
+    setWindowTitle(QStringLiteral("Ekran Kilidi"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    auto* title = new QLabel(QStringLiteral("Ferlo Pro"), this);
+    QFont big = title->font();
+    big.setPointSize(48);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    EditSifre = new QLineEdit(this);
+    EditSifre->setObjectName(QStringLiteral("EditSifre"));
+    EditSifre->setEchoMode(QLineEdit::Password);
+    EditSifre->setMaxLength(50);
+    EditSifre->setPlaceholderText(QStringLiteral("Şifreyi Giriniz"));
+    EditSifre->setToolTip(QStringLiteral("Şifreyi Giriniz"));
+    EditSifre->setMaximumWidth(300);
+    layout->addWidget(EditSifre, 0, Qt::AlignHCenter);
+
+    SpeedTamam = new QPushButton(QStringLiteral("Tamam"), this);
+    SpeedTamam->setObjectName(QStringLiteral("SpeedTamam"));
+    SpeedTamam->setAutoDefault(false);
+    SpeedKapat = new QPushButton(QStringLiteral("Kapat"), this);
+    SpeedKapat->setObjectName(QStringLiteral("SpeedKapat"));
+    SpeedKapat->setToolTip(QStringLiteral("Programı Kapat"));
+    SpeedKapat->setAutoDefault(false);
+    layout->addWidget(SpeedTamam, 0, Qt::AlignHCenter);
+    layout->addWidget(SpeedKapat, 0, Qt::AlignHCenter);
+    layout->addStretch();
+
+    connect(SpeedTamam, &QPushButton::clicked, this, &TFormEkranKilidi::SpeedTamamClick);
+    connect(EditSifre, &QLineEdit::returnPressed, this, &TFormEkranKilidi::SpeedTamamClick);
+    connect(SpeedKapat, &QPushButton::clicked, this, &TFormEkranKilidi::SpeedKapatClick);
+}
+
+void TFormEkranKilidi::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    EditSifre->setFocus();
+}
+
+void TFormEkranKilidi::SpeedTamamClick()
+{
+    try {
+        if (!m_main.RequireCompanyFileAndLibrary()) {
+            m_closing = true;
+            QDialog::reject();
+            return;
+        }
+        if (EditSifre->text().trimmed() == m_main.currentUser().KullaniciSifresi) {
+            accept();
+            return;
+        }
+        ErrorBox(QStringLiteral("Girilen Şifre Yanlış!"), this);
+        EditSifre->setFocus();
+        EditSifre->selectAll();
+    } catch (const std::exception& e) {
+        m_main.ReportError(QStringLiteral("Fekstc_") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormEkranKilidi::SpeedKapatClick()
+{
+    m_closing = true;
+    m_main.TerminateNow();
+    QDialog::reject();
+}
+
+void TFormEkranKilidi::reject()
+{
+    if (m_closing)
+        QDialog::reject();
+}
+
+} // namespace ferlo
