@@ -119,6 +119,12 @@ bool Query::next()
 {
     if (m_stepped && !m_hasRow)
         return false; // already at the end: stepping again would re-run it
+    if (!m_stepped) {
+        // A new run may follow a change of the schema (SQLite prepares the
+        // statement again): the columns of "select *" are looked up anew.
+        m_stmt->columnsKnown = false;
+        m_stmt->columns.clear();
+    }
     m_stepped = true;
     const int rc = sqlite3_step(m_stmt->stmt);
     if (rc == SQLITE_ROW) {

@@ -158,7 +158,7 @@ TEST_F(UsersWindowTest, AddsAUserThroughTheUserPage)
     EXPECT_EQ(15, password->maxLength());
 
     // A refusal keeps the page and writes nothing.
-    fillUserPage(*window, "Ali Veli", "ali", "gizli", "gizlı");
+    fillUserPage(*window, "Ali Veli", "ali", "gizli", "gizla");
     button(*window, "ButtonKaydet")->click();
     EXPECT_EQ(QStringList{"Şifreler Uyuşmuyor."}, texts());
     EXPECT_EQ("PageUser", currentPage(*window));

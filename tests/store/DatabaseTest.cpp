@@ -233,3 +233,37 @@ TEST(Values, DatesAndTimesRoundTripAndRefuseOtherText)
     for (const char* bad : {"", "25:00:00", "öğle"})
         EXPECT_FALSE(values::timeFromText(bad).isValid()) << bad;
 }
+
+TEST(CompanyFileSize, AsTheStartUpChecksIt)
+{
+    QTemporaryDir dir;
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0"}, {1023, "1023"}, {1024, "1 Kb"}, {1024 * 1024 - 1, "1023 Kb"}, {5 * 1024 * 1024 + 7, "5 Mb"}};
+    for (auto [size, text] : cases) {
+        const QString path = dir.filePath(QString::number(size));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(size));
+        f.close();
+        EXPECT_EQ(QString::fromUtf8(text), CompanyFileSizeText(path)) << size;
+    }
+    EXPECT_EQ(QStringLiteral("Geçersiz Dosya"), CompanyFileSizeText(dir.filePath("yok")));
+}
+
+TEST_F(CompanyFileTest, AKeptStatementReadsTheColumnsOfTheSchemaAfterAChange)
+{
+    auto readTitle = [&] {
+        Query q = db().query("select * from Sirket");
+        EXPECT_TRUE(q.next());
+        return q.text("Web");
+    };
+    EXPECT_EQ(QStringLiteral("YOK"), readTitle());
+    // An older file gets a column added in front of the one read by name.
+    runPosting(db(), [&] {
+        db().exec("create table Yeni (ID integer primary key, Ek text, Web char(100))");
+        db().exec("insert into Yeni (Ek, Web) values ('ek', 'www')");
+        db().exec("drop table Sirket");
+        db().exec("alter table Yeni rename to Sirket");
+    });
+    EXPECT_EQ(QStringLiteral("www"), readTitle());
+}

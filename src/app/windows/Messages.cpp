@@ -1,6 +1,8 @@
 #include "app/windows/Messages.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -69,6 +71,13 @@ int ExecModal(QDialog& dialog)
 {
     if (modalHandler())
         return modalHandler()(dialog);
+    // A window opened before the main window is shown (first run, login)
+    // stands in the middle of the screen.
+    if (!dialog.parentWidget() || !dialog.parentWidget()->isVisible()) {
+        dialog.adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    }
     return dialog.exec();
 }
 

@@ -18,6 +18,7 @@ namespace ferlo {
 TFormGiris::TFormGiris(TForm1& main, QWidget* parent) : QDialog(parent ? parent : &main), m_main(main)
 {
     auto* layout = new QVBoxLayout(this);
+    setMinimumWidth(340);
     LabelTitle = new QLabel(this);
     LabelTitle->setAlignment(Qt::AlignRight);
     layout->addWidget(LabelTitle);
