@@ -59,6 +59,8 @@ TFormKullanicilar::TFormKullanicilar(TForm1& main, QWidget* parent) : QDialog(pa
     buildListPage();
     buildUserPage();
     buildRightsPage();
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
 
     loadList();
     showListPage();
@@ -467,21 +469,37 @@ void TFormKullanicilar::BitBtn8Click()
 
 void TFormKullanicilar::keyPressEvent(QKeyEvent* event)
 {
-    // Escape acts once released (below), not on the press as a dialog would.
+    // Escape acts once released, not on the press as a dialog would. Only a
+    // press that no box took (a combo closing its list takes it) counts.
     if (event->key() == Qt::Key_Escape) {
+        m_escapeDown = true;
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
+bool TFormKullanicilar::escapeReleased(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->isAutoRepeat() || !m_escapeDown)
+        return false;
+    m_escapeDown = false;
+    ButtonCikis->click();
+    return true;
+}
+
 void TFormKullanicilar::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        ButtonCikis->click();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    if (!escapeReleased(event))
+        QDialog::keyReleaseEvent(event);
+}
+
+// A box keeps its key releases to itself: the window watches its controls.
+bool TFormKullanicilar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && escapeReleased(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace ferlo

@@ -76,6 +76,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildListPage();
@@ -104,10 +105,13 @@ private:
     void AddUser();
     void ChangeUser();
     void BitBtn8Click();
+    // Esc pressed in the window presses "Çıkış" once released.
+    bool escapeReleased(QKeyEvent* event);
 
     TForm1& m_main;
     std::vector<UserRow> m_users;
     bool m_firstUser = false;
+    bool m_escapeDown = false;
 };
 
 } // namespace ferlo
