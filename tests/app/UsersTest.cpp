@@ -213,3 +213,28 @@ TEST_F(UsersTest, LoginComparesTheTrimmedPasswordExactly)
 
 } // namespace
 } // namespace ferlo
+
+TEST(Rights, TheThreeTestsOnTheRightTexts)
+{
+    struct Case {
+        const char* right;
+        bool addOrChange;
+        bool remove;
+    };
+    // Rights are the texts of the stored numbers; an empty (NULL) right
+    // allows changes but not deletes.
+    const Case cases[] = {{"0", false, false}, {"1", true, false}, {"2", true, true}, {"", true, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.addOrChange, ferlo::MayAddOrChange(c.right)) << c.right;
+        EXPECT_EQ(c.remove, ferlo::MayDelete(c.right)) << c.right;
+    }
+    ferlo::TCurrentUser user;
+    for (auto [rapor, allowed] : {std::pair{"0", false}, {"1", true}, {"2", true}}) {
+        user.Rapor = rapor;
+        EXPECT_EQ(allowed, ferlo::MayPrint(user)) << rapor;
+    }
+    user.ID = "1";
+    EXPECT_TRUE(user.isAdministrator());
+    user.ID = "11";
+    EXPECT_FALSE(user.isAdministrator());
+}
