@@ -62,12 +62,12 @@ void TForm1::buildWindow()
     setWindowTitle(QString::fromUtf8(ProgramTitle));
 
     QMenu* settingsMenu = menuBar()->addMenu(QStringLiteral("&Ayarlar"));
-    N66 = settingsMenu->addSeparator();
     MenuItem12 = settingsMenu->addAction(QStringLiteral("İş Yeri Ünvanı"));
-    N17 = settingsMenu->addSeparator();
+    N66 = settingsMenu->addSeparator();
     MenuItem49 = settingsMenu->addAction(QStringLiteral("Kullanıcılar"));
-    N12 = settingsMenu->addSeparator();
+    N17 = settingsMenu->addSeparator();
     MenuItem32 = settingsMenu->addAction(QStringLiteral("&Çalışma Ayarları"));
+    N12 = settingsMenu->addSeparator();
     // The windows behind these two come with the settings pages.
     MenuItem12->setEnabled(false);
     MenuItem32->setEnabled(false);
