@@ -31,3 +31,4 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/store_bench
+	./$(BUILD)/bench/ledger_bench

@@ -2,7 +2,13 @@
 // file" does, administrator included, for development, demos and benchmarks.
 //
 //   make-company --home DIR [--user NAME] [--password PW]
+//                [--accounts N] [--stock N] [--movements N]
+//
+// With --movements, N rows go into each ledger: account movements over the
+// accounts, stock movements over the stock cards and cash movements over 100
+// cash boxes; every stored total is then recomputed.
 
+#include "CompanyGenerator.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
 
@@ -14,7 +20,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "Kullanım: make-company --home KLASÖR [--user AD] [--password ŞİFRE]\n");
+    std::fprintf(stderr, "Kullanım: make-company --home KLASÖR [--user AD] [--password ŞİFRE]\n"
+                         "                    [--accounts N] [--stock N] [--movements N]\n");
     return 2;
 }
 
@@ -26,6 +33,7 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments();
 
     QString home;
+    ferlo::GeneratorOptions generate;
     ferlo::AdministratorAccount admin{QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("Yönetici")};
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -37,7 +45,16 @@ int main(int argc, char* argv[])
             admin.userName = args.at(++i);
         else if (arg == QLatin1String("--password"))
             admin.password = args.at(++i);
-        else
+        else if (arg == QLatin1String("--accounts") || arg == QLatin1String("--stock")
+                 || arg == QLatin1String("--movements")) {
+            bool ok = false;
+            const int n = args.at(++i).toInt(&ok);
+            if (!ok || n < 0)
+                return usage();
+            (arg == QLatin1String("--accounts") ? generate.accounts
+             : arg == QLatin1String("--stock")  ? generate.stock
+                                                : generate.movements) = n;
+        } else
             return usage();
     }
     if (home.isEmpty())
@@ -46,6 +63,7 @@ int main(int argc, char* argv[])
     const QString path = ferlo::companyFilePath(QDir(home).absolutePath());
     try {
         auto db = ferlo::CreateCompanyFile(path, admin);
+        ferlo::GenerateCompanyData(*db, generate);
         db->close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -551,11 +551,13 @@ const std::vector<Index>& speedIndexes()
     // Single-column look-ups behind the ledgers, the barcode search and the
     // document-number searches.
     static const std::vector<Index> indexes = {
-        {"HizDataCariID", "Data", {"CariID"}},
-        {"HizTaksitlerCariID", "Taksitler", {"CariID"}},
-        {"HizStokDataStokID", "StokData", {"StokID"}},
-        {"HizKasaDataKasaID", "KasaData", {"KasaID"}},
-        {"HizBankaDataBankaID", "BankaData", {"BankaID"}},
+        // Each ledger by its card, with both amounts: a card's totals are
+        // summed from the index alone, without reading its rows.
+        {"HizDataCari", "Data", {"CariID", "Borc", "Alacak"}},
+        {"HizTaksitlerCari", "Taksitler", {"CariID", "Borc", "Alacak"}},
+        {"HizStokDataStok", "StokData", {"StokID", "Giren", "Cikan"}},
+        {"HizKasaDataKasa", "KasaData", {"KasaID", "Giren", "Cikan"}},
+        {"HizBankaDataBanka", "BankaData", {"BankaID", "Giren", "Cikan"}},
         {"HizStokBarkod", "Stok", {"Barkod"}},
         {"HizFaturaKod", "Fatura", {"Kod"}},
         {"HizIrsaliyeKod", "Irsaliye", {"Kod"}},

@@ -134,8 +134,8 @@ TEST_F(Startup, FirstRunCreatesTheFileAndTheAdministratorThenLogsIn)
     EXPECT_TRUE(main->MenuItem12->isVisible());
     EXPECT_TRUE(main->MainSetupDone);
     EXPECT_EQ(QStringLiteral("₺"), main->settings().ParaBirimi);
-    EXPECT_EQ(1, main->CurrentCashBoxId);
-    EXPECT_EQ(1, main->CurrentBankId);
+    EXPECT_EQ(1, main->places.CurrentCashBoxID);
+    EXPECT_EQ(1, main->places.CurrentBankID);
     EXPECT_EQ(QStringLiteral("select * from Fatura"), main->catalogue().lookup(SqlCatalogue::Invoices, "1"));
 }
 

@@ -235,8 +235,8 @@ bool TForm1::FormCreate()
     }
 
     LoadSettingsRecord();
-    CurrentCashBoxId = m_settings.VarsayilanKasa;
-    CurrentBankId = m_settings.VarsayilanBanka;
+    places.CurrentCashBoxID = m_settings.VarsayilanKasa;
+    places.CurrentBankID = m_settings.VarsayilanBanka;
 
     return LoadSqlCatalogue();
 }

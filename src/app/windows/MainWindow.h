@@ -6,6 +6,7 @@
 #include "app/SettingsRecord.h"
 #include "app/SqlCatalogue.h"
 #include "app/Users.h"
+#include "cash_bank/CashBankLedger.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -65,8 +66,8 @@ public:
     SqlCatalogue& catalogue() { return m_catalogue; }
     ErrorReporter& reporter() { return *m_reporter; }
     QDate StartDate;
-    qint16 CurrentCashBoxId = 0;
-    qint16 CurrentBankId = 0;
+    // The current and selected cash box and bank account.
+    PlaceSelection places;
 
     // --- shared routines ------------------------------------------------
     void ReportError(const QString& text);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace ferlo {
+
+class Database;
+
+// What to generate into a company file, for benchmarks and demos.
+struct GeneratorOptions {
+    int accounts = 0;  // account cards "MÜŞTERİ 00001" ...
+    int stock = 0;     // stock cards with unique valid EAN-13 barcodes
+    int movements = 0; // rows in each ledger: Data over the accounts, StokData
+                       // over the stock cards, KasaData over the cash boxes
+    int cashBoxes = 100; // cash boxes the cash rows are spread over (when movements > 0)
+    quint32 seed = 20261212;
+};
+
+// Writes the cards and movement rows in large transactions and leaves every
+// stored total recomputed from its ledger.
+void GenerateCompanyData(Database& db, const GeneratorOptions& options);
+
+// The barcode of the n-th generated stock card (n from 1): "869" followed by
+// nine digits and the GS1 check digit.
+QString generatedBarcode(qint64 n);
+
+} // namespace ferlo

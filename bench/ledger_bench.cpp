@@ -1,0 +1,107 @@
+// Recomputing the stored totals of one account, one stock card and one cash
+// box in company files of 10,000, 100,000 and 1,000,000 rows per ledger
+// (over 10,000 accounts, 10,000 stock cards and 100 cash boxes). The time
+// should follow the card's own rows, not the size of the file.
+//
+// The files are generated once into bench/data/ beside this program and
+// reused by later runs.
+
+#include "CompanyGenerator.h"
+#include "accounts/AccountLedger.h"
+#include "cash_bank/CashBankLedger.h"
+#include "stock_docs/StockLedger.h"
+#include "store/CompanyFile.h"
+#include "store/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace ferlo;
+
+namespace {
+
+constexpr int kCards = 10000;
+constexpr int kBoxes = 100;
+
+QString g_dataFolder;
+
+// The company file with `rows` rows in each ledger, generated when missing.
+Database& company(int rows)
+{
+    static std::map<int, std::unique_ptr<Database>> open;
+    auto it = open.find(rows);
+    if (it != open.end())
+        return *it->second;
+    const QString home = QDir(g_dataFolder).filePath(QStringLiteral("ledger-v1-%1").arg(rows));
+    const QString path = companyFilePath(home);
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "generating %d rows per ledger into %s ...\n", rows, qPrintable(path));
+        const QString partial = QDir(g_dataFolder).filePath(QStringLiteral("partial"));
+        QDir(partial).removeRecursively();
+        auto db = CreateCompanyFile(companyFilePath(partial), {"admin", "admin", ""});
+        GeneratorOptions options;
+        options.accounts = kCards;
+        options.stock = kCards;
+        options.movements = rows;
+        options.cashBoxes = kBoxes;
+        GenerateCompanyData(*db, options);
+        db->close();
+        QDir(home).removeRecursively();
+        QDir().rename(partial, home);
+    }
+    return *open.emplace(rows, Database::open(path)).first->second;
+}
+
+// Runs `recompute(id)` over the cards in turn, inside one open transaction
+// that is rolled back at the end, so the file stays as generated.
+template <class Recompute>
+void measure(benchmark::State& state, int cards, const char* rowsPerCard, Recompute recompute)
+{
+    const int rows = int(state.range(0));
+    Database& db = company(rows);
+    db.transaction().begin();
+    qint64 id = 0;
+    for (auto _ : state) {
+        recompute(db, 1 + id % cards);
+        ++id;
+    }
+    db.transaction().rollback();
+    state.counters[rowsPerCard] = double(rows) / cards;
+}
+
+void RecomputeAccount(benchmark::State& state)
+{
+    measure(state, kCards, "rows_per_account", [](Database& db, qint64 id) { RecomputeAccountBalance(db, id); });
+}
+
+void RecomputeStock(benchmark::State& state)
+{
+    measure(state, kCards, "rows_per_card", [](Database& db, qint64 id) { RecomputeStockQuantities(db, id); });
+}
+
+void RecomputeCashBox(benchmark::State& state)
+{
+    measure(state, kBoxes, "rows_per_box", [](Database& db, qint64 id) { RecomputeCashBoxBalance(db, id); });
+}
+
+BENCHMARK(RecomputeAccount)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecomputeStock)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecomputeCashBox)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
+    QDir().mkpath(g_dataFolder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
