@@ -1,6 +1,7 @@
 #include "app/ProgramInfo.h"
 #include "app/windows/MainWindow.h"
 #include "platform/ProgramFolder.h"
+#include "stock_docs/windows/DocumentLists.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -26,7 +27,12 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // A copy started by a restart waits for the old one to end.
+    if (QApplication::arguments().contains(QStringLiteral("--wait-lock")))
+        options.lockWaitMs = 10000;
+
     ferlo::TForm1 mainWindow(options);
+    ferlo::InstallDocumentLists(mainWindow);
     if (!mainWindow.FormCreate())
         return 0;
     mainWindow.show();

@@ -210,6 +210,13 @@ Query Database::query(const QString& sql)
     return query(sql.toUtf8());
 }
 
+Query Database::query(const BoundSql& bound)
+{
+    Query q = query(bound.sql);
+    q.bindAll(bound.params);
+    return q;
+}
+
 Query Database::query(const QByteArray& sql)
 {
     return Query(this, cached(sql));

@@ -37,6 +37,8 @@ public:
     // same text; see Query.
     Query query(const char* sql);
     Query query(const QString& sql);
+    // The statement of `bound` with its parameters bound.
+    Query query(const BoundSql& bound);
 
     // Runs SQL without parameters (schema statements, PRAGMAs). Never for
     // SQL that holds typed text.

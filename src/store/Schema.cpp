@@ -10,29 +10,6 @@ namespace ferlo {
 
 namespace {
 
-QString quoted(const char* name)
-{
-    return QLatin1Char('"') + QString::fromUtf8(name) + QLatin1Char('"');
-}
-
-QString createTableSql(const schema::Table& table)
-{
-    QStringList columns;
-    for (const schema::Column& c : table.columns)
-        columns << quoted(c.name) + QLatin1Char(' ') + QString::fromUtf8(c.type);
-    return QStringLiteral("CREATE TABLE %1 (%2);").arg(quoted(table.name), columns.join(QStringLiteral(", ")));
-}
-
-QString createIndexSql(const schema::Index& index, bool ifNotExists)
-{
-    QStringList columns;
-    for (const char* c : index.columns)
-        columns << quoted(c);
-    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4);")
-        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quoted(index.name), quoted(index.table),
-             columns.join(QStringLiteral(", ")));
-}
-
 void execText(Database& db, const QString& sql)
 {
     db.exec(sql.toUtf8().constData());
@@ -46,14 +23,7 @@ bool sameName(const char* a, const char* b)
 void insertFirstRows(Database& db)
 {
     const QDate today = QDate::currentDate();
-    {
-        Query q = db.query("insert into Sirket (Unvan,Yetkili,Gsm,Tel,Adres,il,ilce,VergiDaire,VergiNo,EPosta,Web) "
-                           "values (:unvan,:yetkili,:gsm,:tel,:adres,:il,:ilce,:vergidaire,:vergino,:eposta,:web)");
-        for (const char* p : {":unvan", ":yetkili", ":gsm", ":tel", ":adres", ":il", ":ilce", ":vergidaire",
-                              ":vergino", ":eposta", ":web"})
-            q.bind(p, "YOK");
-        q.exec();
-    }
+    InsertFirstCompanyRow(db);
     {
         Query q = db.query("insert into Banka (Tarih,BankaAdi) values (:Tarih,:BankaAdi)");
         for (const char* bank : {"ZİRAAT BANKASI", "TÜRKİYE İŞ BANKASI", "VAKIF BANK", "HALK BANK"}) {
@@ -96,6 +66,49 @@ void insertFirstRows(Database& db)
 
 } // namespace
 
+namespace schema {
+
+namespace {
+
+QString quoted(const char* name)
+{
+    return QLatin1Char('"') + QString::fromUtf8(name) + QLatin1Char('"');
+}
+
+} // namespace
+
+QString createTableSql(const Table& table, bool ifNotExists)
+{
+    QStringList columns;
+    for (const Column& c : table.columns)
+        columns << quoted(c.name) + QLatin1Char(' ') + QString::fromUtf8(c.type);
+    return QStringLiteral("CREATE TABLE %1%2 (%3);")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quoted(table.name),
+             columns.join(QStringLiteral(", ")));
+}
+
+QString createIndexSql(const Index& index, bool ifNotExists)
+{
+    QStringList columns;
+    for (const char* c : index.columns)
+        columns << quoted(c);
+    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4);")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quoted(index.name), quoted(index.table),
+             columns.join(QStringLiteral(", ")));
+}
+
+} // namespace schema
+
+void InsertFirstCompanyRow(Database& db)
+{
+    Query q = db.query("insert into Sirket (Unvan,Yetkili,Gsm,Tel,Adres,il,ilce,VergiDaire,VergiNo,EPosta,Web) "
+                       "values (:unvan,:yetkili,:gsm,:tel,:adres,:il,:ilce,:vergidaire,:vergino,:eposta,:web)");
+    for (const char* p : {":unvan", ":yetkili", ":gsm", ":tel", ":adres", ":il", ":ilce", ":vergidaire", ":vergino",
+                          ":eposta", ":web"})
+        q.bind(p, "YOK");
+    q.exec();
+}
+
 void CreateCompanyDatabase(Database& db)
 {
     // auto_vacuum first: user_version and application_id write the file's
@@ -106,19 +119,19 @@ void CreateCompanyDatabase(Database& db)
 
     const auto& indexes = schema::companyIndexes();
     for (const schema::Table& table : schema::companyTables()) {
-        execText(db, createTableSql(table));
+        execText(db, schema::createTableSql(table, false));
         // The two campaign indexes follow their tables at once.
         if (sameName(table.name, "KampanyaData")) {
             for (const schema::Index& index : indexes)
                 if (sameName(index.table, "Kampanya") || sameName(index.table, "KampanyaData"))
-                    execText(db, createIndexSql(index, false));
+                    execText(db, schema::createIndexSql(index, false));
         }
     }
     for (const schema::Index& index : indexes)
         if (!sameName(index.table, "Kampanya") && !sameName(index.table, "KampanyaData"))
-            execText(db, createIndexSql(index, false));
+            execText(db, schema::createIndexSql(index, false));
     for (const schema::Index& index : schema::speedIndexes())
-        execText(db, createIndexSql(index, true));
+        execText(db, schema::createIndexSql(index, true));
 
     insertFirstRows(db);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 namespace ferlo {
@@ -35,6 +37,11 @@ const std::vector<Index>& speedIndexes();
 // True when `name` is one of the 35 tables (compared without case).
 bool isCompanyTable(const char* name);
 
+// The CREATE texts of a table or an index, with quoted names, shared by the
+// new file and the later additions to older files.
+QString createTableSql(const Table& table, bool ifNotExists);
+QString createIndexSql(const Index& index, bool ifNotExists);
+
 } // namespace schema
 
 // Sets the file's PRAGMAs, creates every table and index and inserts the
@@ -42,5 +49,8 @@ bool isCompanyTable(const char* name);
 // sequences, the scale and cheque settings). Runs inside the transaction the
 // caller opened; raises on any failing statement.
 void CreateCompanyDatabase(Database& db);
+
+// Inserts the own-company row of a new file: every field "YOK".
+void InsertFirstCompanyRow(Database& db);
 
 } // namespace ferlo

@@ -115,6 +115,18 @@ Query& Query::bind(const char* name, Null)
     return *this;
 }
 
+Query& Query::bind(const char* name, const ParamValue& value)
+{
+    return std::visit([&](const auto& v) -> Query& { return bind(name, v); }, value);
+}
+
+Query& Query::bindAll(const std::vector<Param>& params)
+{
+    for (const Param& p : params)
+        bind(p.name.constData(), p.value);
+    return *this;
+}
+
 bool Query::next()
 {
     if (m_stepped && !m_hasRow)
@@ -281,6 +293,20 @@ bool Query::boolean(const char* name) const
         return textIsTrue(text(c));
     default:
         return sqlite3_column_int64(m_stmt->stmt, c) != 0;
+    }
+}
+
+QVariant Query::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt->stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt->stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt->stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(column));
     }
 }
 

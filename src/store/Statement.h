@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <optional>
+#include <variant>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -32,6 +35,20 @@ struct PreparedStatement {
 // Marks a parameter to be bound as SQL NULL.
 struct Null {};
 inline constexpr Null null{};
+
+// A value of a named parameter kept with its statement (a list's filter).
+using ParamValue = std::variant<Null, qint64, QString, QDate, Money, Quantity>;
+struct Param {
+    QByteArray name; // ":ID"
+    ParamValue value;
+};
+
+// An SQL text with the values of its named parameters: what a list runs.
+// The text comes from the program; every typed value is a parameter.
+struct BoundSql {
+    QString sql;
+    std::vector<Param> params;
+};
 
 // One use of a prepared statement: bind its named parameters, step it, read
 // its columns by name. The statement is reset and its bindings cleared when
@@ -60,6 +77,8 @@ public:
     Query& bind(const char* name, const QDate& value);  // invalid date binds NULL
     Query& bind(const char* name, const QTime& value);  // invalid time binds NULL
     Query& bind(const char* name, Null);
+    Query& bind(const char* name, const ParamValue& value);
+    Query& bindAll(const std::vector<Param>& params);
     template <class T>
     Query& bind(const char* name, const std::optional<T>& value)
     {
@@ -90,6 +109,9 @@ public:
     QString text(int column) const;
     Money money(int column) const;
     Quantity quantity(int column) const;
+
+    // The value as SQLite holds it: qint64, double, QString or a null QVariant.
+    QVariant value(int column) const;
 
     int columnCount() const;
     QString columnName(int column) const;

@@ -2,6 +2,9 @@
 
 #include "app/Backup.h"
 #include "app/ProgramInfo.h"
+#include "app/windows/KeyDispatcher.h"
+#include "app/windows/Layouts.h"
+#include "app/windows/ListTab.h"
 #include "app/windows/Messages.h"
 #include "app/windows/NotificationPopup.h"
 #include "app/windows/TFormEkranKilidi.h"
@@ -13,7 +16,9 @@
 #include "platform/SingleInstance.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
+#include "store/SchemaAdditions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -22,7 +27,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QProcess>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -52,7 +60,13 @@ TForm1::TForm1(const StartOptions& options, QWidget* parent)
     };
     m_reporter = std::make_unique<ErrorReporter>(m_ini, QDir::currentPath(), hooks);
     m_popup = std::make_unique<NotificationPopup>(this);
+    m_keys = std::make_unique<KeyDispatcher>();
+    startDetached = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
     buildWindow();
+    installKeys();
+    qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() = default;
@@ -84,6 +98,18 @@ void TForm1::buildWindow()
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     setCentralWidget(PageControl2);
+    const char* captions[MainTabCount] = {"Fatura", "İrsaliye", "Sipariş", "Teklif", "Çek - Senet",
+                                          "Cari",   "Stok",     "Banka",   "Kasa",   "Hızlı Satış"};
+    for (int tab = 0; tab < MainTabCount; ++tab) {
+        m_pages[tab] = new QWidget(PageControl2);
+        auto* layout = new QVBoxLayout(m_pages[tab]);
+        layout->setContentsMargins(0, 0, 0, 0);
+        PageControl2->addTab(m_pages[tab], QString::fromUtf8(captions[tab]));
+    }
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (MainSetupDone)
+            PageControl2Change();
+    });
 
     TEkran = new QTimer(this);
     TEkran->setInterval(1000);
@@ -286,7 +312,12 @@ bool TForm1::PostLoginSetup()
 {
     MainSetupDone = true;
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint);
+    for (ListTab* l : m_lists)
+        l->model()->setDatabase(m_db.get());
     PageControl2->tabBar()->show();
+    // The invoice list opens at once; every other list on its first visit.
+    PageControl2->setCurrentIndex(TabFatura);
+    PageControl2Change();
     WarnDueCheques();
     return true;
 }
@@ -315,10 +346,109 @@ void TForm1::LoadSettingsRecord()
 void TForm1::RefreshViews()
 {
     try {
+        // The visible list is opened again on its row; every other list
+        // reloads when its tab is next entered.
+        if (ActiveList && !ActiveList->stale)
+            ActiveList->reopenKeepingRow();
+        for (ListTab* l : m_lists)
+            if (l != ActiveList)
+                l->stale = true;
         LoadSettingsRecord();
+        ReapplyKeptSearches();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1arfsh_") + errorText(e));
     }
+}
+
+void TForm1::ReapplyKeptSearches()
+{
+    for (ListTab* l : m_lists) {
+        if (!l->keepSearch())
+            continue;
+        if (l->filterInEffect())
+            l->runFilter();
+        else
+            l->setKeepSearch(false);
+    }
+}
+
+bool TForm1::RejectQuoteInSearchText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\'')))
+        return false;
+    Information(QStringLiteral("Uyumsuz."), this);
+    return true;
+}
+
+ListTab* TForm1::addList(MainTab tab, ListSpec spec, const QString& subCaption)
+{
+    QWidget* page = m_pages[tab];
+    auto* list = new ListTab(*this, std::move(spec), page);
+    if (subCaption.isEmpty()) {
+        page->layout()->addWidget(list);
+    } else {
+        if (!m_subTabs[tab]) {
+            m_subTabs[tab] = new QTabWidget(page);
+            page->layout()->addWidget(m_subTabs[tab]);
+            connect(m_subTabs[tab], &QTabWidget::currentChanged, this, [this] {
+                if (MainSetupDone)
+                    PageControl2Change();
+            });
+        }
+        m_subTabs[tab]->addTab(list, subCaption);
+    }
+    m_lists.push_back(list);
+    const QString context = list->spec().name;
+    if (list->printAction)
+        m_keys->add(context, QKeyCombination(Qt::ControlModifier, Qt::Key_R), [list] { list->printAction->trigger(); });
+    if (list->totalsAction)
+        m_keys->add(context, list->spec().totalsKey, [list] { list->totalsAction->trigger(); });
+    m_keys->add(context, QKeyCombination(Qt::ControlModifier, Qt::Key_Space), [list] { list->showRowCount(); });
+    return list;
+}
+
+ListTab* TForm1::list(const QString& name) const
+{
+    for (ListTab* l : m_lists)
+        if (l->spec().name == name)
+            return l;
+    return nullptr;
+}
+
+ListTab* TForm1::visibleList(MainTab tab) const
+{
+    if (m_subTabs[tab])
+        return qobject_cast<ListTab*>(m_subTabs[tab]->currentWidget());
+    for (ListTab* l : m_lists)
+        if (l->parentWidget() == m_pages[tab])
+            return l;
+    return nullptr;
+}
+
+void TForm1::showMainTab(MainTab tab)
+{
+    PageControl2->setCurrentIndex(tab);
+}
+
+void TForm1::PageControl2Change()
+{
+    const auto tab = MainTab(PageControl2->currentIndex());
+    ActiveList = visibleList(tab);
+    try {
+        if (ActiveList)
+            ActiveList->enter();
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("1pc2c_") + errorText(e));
+    }
+    setWindowTitle(QString::fromUtf8(ProgramTitle));
+}
+
+QString TForm1::keyContext() const
+{
+    if (PageControl2->currentIndex() == TabHizliSatis)
+        return QStringLiteral("HizliSatis");
+    const ListTab* l = visibleList(MainTab(PageControl2->currentIndex()));
+    return l ? l->spec().name : QString();
 }
 
 bool TForm1::AskAdministratorPassword()
@@ -405,6 +535,10 @@ void TForm1::FormShow()
     // The idle lock follows the settings record.
     if (m_db) {
         try {
+            if (!m_db->columnExists(QStringLiteral("Ayarlar"), QStringLiteral("EKilidi"))) {
+                AddScreenLockColumn();
+                ReportError(QStringLiteral("1fsweks_no such column: EKilidi"));
+            }
             LoadSettingsRecord();
             m_idleLock.setSetting(ReadScreenLockSetting(*m_db));
             if (m_idleLock.enabled())
@@ -455,13 +589,208 @@ void TForm1::MenuItem49Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The full close sequence (question, layouts, re-index) comes with the
-    // main window's frame; until then the open transaction is committed and
-    // the file closed.
-    if (m_db)
-        m_db->close();
+    // The platform never closes the window by itself: the close query does
+    // the closing work and ends the program.
+    event->ignore();
+    if (m_closing || !MainSetupDone) {
+        if (m_db)
+            m_db->close();
+        event->accept();
+        return;
+    }
+    FormCloseQuery();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (InstalmentPlanUnbalanced) {
+        Warning(QStringLiteral("Bu Kaydın Tutarı İle Taksitleri Toplamı Eşit Değil!"), this);
+        showMainTab(TabCari);
+        return false;
+    }
+    if (m_ini.ReadSettingInt("KSR", "S", 1) == 1 && !QuickExitRequested
+        && !Confirm(QStringLiteral("Kapatılsın mı? (Hızlı Çıkış -> Ctrl+Q)"), this))
+        return false;
+    try {
+        SaveMainWindowLayout();
+        if (m_db && IsReindexDay(QDate::currentDate()))
+            ReindexDatabase();
+        // Every list lets go of its statement; the open transaction ends
+        // with its commit.
+        for (ListTab* l : m_lists)
+            l->model()->clear();
+        if (m_db)
+            m_db->close();
+        CloseProgram();
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("1fcQ"));
+        return false;
+    }
+}
+
+void TForm1::CloseProgram()
+{
+    m_closing = true;
+    hide();
     m_popup->hide();
-    event->accept();
+    setEnabled(false);
+    QCoreApplication::quit();
+}
+
+void TForm1::SaveMainWindowLayout()
+{
+    auto report = [this](const QString& text) { ReportError(text); };
+    try {
+        m_ini.WriteSettingInt("Frm1", "Width", width());
+        m_ini.WriteSettingInt("Frm1", "Height", height());
+        m_ini.WriteSettingInt("Frm1", "Top", y());
+        m_ini.WriteSettingInt("Frm1", "Left", x());
+        for (ListTab* l : m_lists)
+            l->layoutState().saveIfChanged(m_ini, l->grid(), report);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("1ckk__") + errorText(e));
+    }
+}
+
+void TForm1::RestartProgram()
+{
+    try {
+        // A cancelled close restarts nothing.
+        if (!FormCloseQuery())
+            return;
+        QStringList arguments = QCoreApplication::arguments().mid(1);
+        arguments.removeAll(QStringLiteral("--wait-lock"));
+        // The new copy waits for this one's lock instead of refusing itself.
+        arguments << QStringLiteral("--wait-lock");
+        startDetached(QCoreApplication::applicationFilePath(), arguments);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("1mi57c__") + errorText(e));
+    }
+}
+
+template <class Addition>
+bool TForm1::runAddition(const QString& tag, Addition addition, bool refresh)
+{
+    if (!m_db)
+        return false;
+    try {
+        addition();
+        if (refresh)
+            RefreshViews();
+        return true;
+    } catch (const std::exception& e) {
+        m_db->transaction().rollback();
+        if (refresh)
+            RefreshViews();
+        ReportError(tag + errorText(e));
+        return false;
+    }
+}
+
+void TForm1::EnsureCampaignSchema()
+{
+    runAddition(QStringLiteral("1katol_2_"), [this] {
+        if (ferlo::EnsureCampaignSchema(*m_db))
+            ReportError(QStringLiteral("1katol_1_no such column: KampanyaID"));
+    });
+}
+
+void TForm1::EnsureShortcutTable()
+{
+    runAddition(QStringLiteral("1hstol_"), [this] { ferlo::EnsureShortcutTable(*m_db); });
+}
+
+void TForm1::EnsureCompanyTable()
+{
+    runAddition(QStringLiteral("1stol_"), [this] { ferlo::EnsureCompanyTable(*m_db); });
+}
+
+void TForm1::EnsureMainIndexes()
+{
+    runAddition(QStringLiteral("1cindx_"), [this] { ferlo::EnsureMainIndexes(*m_db); }, false);
+}
+
+void TForm1::AddScreenLockColumn()
+{
+    runAddition(QStringLiteral("1Aykool_"), [this] { ferlo::AddScreenLockColumn(*m_db); });
+}
+
+void TForm1::ReindexDatabase()
+{
+    if (!m_db)
+        return;
+    try {
+        const ReindexResult result = ferlo::ReindexDatabase(*m_db);
+        if (!result.ok)
+            ReportError(QStringLiteral("1iny_") + result.error);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("1iny_") + errorText(e));
+    }
+}
+
+void TForm1::installKeys()
+{
+    KeyDispatcher& k = *m_keys;
+    const auto ctrl = Qt::ControlModifier;
+    const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    // Two hidden chords switch the error report's diagnostics.
+    k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_Delete), [this] {
+        if (!m_keys->isHeld(Qt::Key_Home))
+            return;
+        ErrorReporter& r = *m_reporter;
+        r.ReportShowFlag = !r.ReportShowFlag;
+        Information(QString::fromLatin1(r.ReportShowFlag ? "-1_gösteriyor" : "0_gösterMiyor"), this);
+    });
+    k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_Backspace), [this] {
+        if (!m_keys->isHeld(Qt::Key_Home))
+            return;
+        ErrorReporter& r = *m_reporter;
+        r.ReportLogFlag = !r.ReportLogFlag;
+        Information(QString::fromLatin1(r.ReportLogFlag ? "-1_Yaziyor" : "0_YazMiyor"), this);
+    });
+    k.add(QStringLiteral("*"), QKeyCombination(Qt::Key_F11), [this] {
+        if (BitBtn16->isEnabled())
+            BitBtn16Click();
+    });
+    k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_H), [this] { EnsureShortcutTable(); });
+    k.add(QStringLiteral("*"), QKeyCombination(ctrl, Qt::Key_Q), [this] {
+        QuickExitRequested = true;
+        close();
+    });
+    k.add(QStringLiteral("*"), QKeyCombination(Qt::Key_Escape), [this] { close(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QMainWindow::eventFilter(watched, event);
+    // Keys of this window only, each once: at the widget that has the focus
+    // (a key event travels on to the parents when it is not taken).
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !MainSetupDone || m_closing)
+        return QMainWindow::eventFilter(watched, event);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat()) {
+            m_keys->releasedKey(key->key());
+            m_keys->released(key->key());
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (!key->isAutoRepeat())
+        m_keys->pressed(key->key());
+    try {
+        if (m_keys->dispatch(keyContext(), *key))
+            return true;
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("1fsc_") + errorText(e));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace ferlo

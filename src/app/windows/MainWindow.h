@@ -10,7 +10,9 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -21,6 +23,9 @@ class QTimer;
 namespace ferlo {
 
 class Database;
+class KeyDispatcher;
+class ListTab;
+struct ListSpec;
 class NotificationPopup;
 namespace platform {
 class SingleInstance;
@@ -69,6 +74,52 @@ public:
     // The current and selected cash box and bank account.
     PlaceSelection places;
 
+    // --- main tabs and lists ----------------------------------------------
+    enum MainTab {
+        TabFatura, TabIrsaliye, TabSiparis, TabTeklif, TabCekSenet,
+        TabCari, TabStok, TabBanka, TabKasa, TabHizliSatis, MainTabCount
+    };
+    // Plugs a list into a main tab; with a sub-caption it becomes one of
+    // the tab's sub-tabs. Lists are registered before FormCreate.
+    ListTab* addList(MainTab tab, ListSpec spec, const QString& subCaption = QString());
+    ListTab* list(const QString& name) const;
+    const std::vector<ListTab*>& lists() const { return m_lists; }
+    // ActiveListDataset: the list of the visible main tab (none on the till).
+    ListTab* ActiveList = nullptr;
+    // The list shown in a main tab (its visible sub-tab).
+    ListTab* visibleList(MainTab tab) const;
+    QWidget* mainPage(MainTab tab) const { return m_pages[tab]; }
+    void showMainTab(MainTab tab);
+    // Entering a main tab or sub-tab: a stale list loads.
+    void PageControl2Change();
+    // Re-runs the searches the user asked to keep.
+    void ReapplyKeptSearches();
+    // "Uyumsuz." for a search text with an apostrophe; true when refused.
+    bool RejectQuoteInSearchText(const QString& text);
+    KeyDispatcher& keys() { return *m_keys; }
+    // The dispatcher's context: the name of the visible list.
+    QString keyContext() const;
+
+    // --- closing --------------------------------------------------------
+    bool QuickExitRequested = false;
+    bool InstalmentPlanUnbalanced = false;
+    // The close question and the closing work; false when the window stays.
+    bool FormCloseQuery();
+    void CloseProgram();
+    void SaveMainWindowLayout();
+    // Starts the program again, detached, and closes this copy.
+    void RestartProgram();
+    // How the restart starts the new copy (tests replace it).
+    std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+
+    // --- additions to older company files ---------------------------------
+    void EnsureCampaignSchema();
+    void EnsureShortcutTable();
+    void EnsureCompanyTable();
+    void EnsureMainIndexes();
+    void AddScreenLockColumn();
+    void ReindexDatabase();
+
     // --- shared routines ------------------------------------------------
     void ReportError(const QString& text);
     bool CheckInternetConnection(bool announce);
@@ -114,6 +165,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -121,7 +173,11 @@ private:
     bool LoadSqlCatalogue();
     void WarnDueCheques();
     void buildWindow();
+    void installKeys();
     bool runLogin();
+    // Runs an addition in its own transaction, reports a failure with `tag`.
+    template <class Addition>
+    bool runAddition(const QString& tag, Addition addition, bool refresh = true);
 
     StartOptions m_options;
     SettingsIni m_ini;
@@ -135,6 +191,11 @@ private:
     IdleLockCounter m_idleLock;
     bool m_shown = false;
     bool m_lockOpen = false;
+    bool m_closing = false;
+    std::unique_ptr<KeyDispatcher> m_keys;
+    std::vector<ListTab*> m_lists;
+    QWidget* m_pages[MainTabCount] = {};
+    QTabWidget* m_subTabs[MainTabCount] = {};
 };
 
 } // namespace ferlo

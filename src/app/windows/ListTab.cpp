@@ -1,0 +1,384 @@
+#include "app/windows/ListTab.h"
+
+#include "app/windows/DateBox.h"
+#include "app/windows/Gradient.h"
+#include "app/windows/Layouts.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "reports/ListReportPrinter.h"
+#include "store/Database.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ferlo {
+
+namespace {
+
+// The background of a list that shows a search result (BGR 0xC0DCC0).
+const char* const kFilteredStyle = "QTableView { background: #C0DCC0; }";
+
+// Longer search texts are dropped.
+constexpr int kMaxSearchText = 180;
+
+} // namespace
+
+ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
+    : QWidget(parent), m_main(main), m_spec(std::move(spec)),
+      m_layout(std::make_unique<GridLayoutState>(m_spec.gridSection))
+{
+    auto reportError = [this](const QString& text) { m_main.ReportError(text); };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolBar = new GradientToolBar(this);
+    toolBar->setSettings(&m_main.ini(), reportError);
+    layout->addWidget(toolBar);
+
+    filterBar = new GradientPanel(this);
+    filterBar->setSettings(&m_main.ini(), reportError);
+    auto* bar = new QHBoxLayout(filterBar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    if (!m_spec.kinds.isEmpty()) {
+        kindBox = new QComboBox(filterBar);
+        kindBox->addItems(m_spec.kinds);
+        bar->addWidget(kindBox);
+        connect(kindBox, &QComboBox::currentIndexChanged, this, [this] { runFilter(); });
+    }
+    if (!m_spec.searchFields.isEmpty()) {
+        fieldBox = new QComboBox(filterBar);
+        fieldBox->addItems(m_spec.searchFields);
+        bar->addWidget(fieldBox);
+        connect(fieldBox, &QComboBox::currentIndexChanged, this, [this] {
+            if (!searchBox->text().isEmpty())
+                runFilter();
+        });
+    }
+    searchBox = new QLineEdit(filterBar);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setPlaceholderText(QStringLiteral("Ara"));
+    searchBox->setClearButtonEnabled(true);
+    bar->addWidget(searchBox, 1);
+    connect(searchBox, &QLineEdit::textChanged, this, &ListTab::searchTextChanged);
+    if (m_spec.dates) {
+        firstDate = new DateBox(QStringLiteral("İlk Tarih"), filterBar);
+        lastDate = new DateBox(QStringLiteral("Son Tarih"), filterBar);
+        bar->addWidget(firstDate);
+        bar->addWidget(lastDate);
+        connect(firstDate, &DateBox::dateChanged, this, [this] { runFilter(); });
+        connect(lastDate, &DateBox::dateChanged, this, [this] { runFilter(); });
+    }
+    if (m_spec.keepSearch) {
+        keepSearchBox = new QCheckBox(filterBar);
+        keepSearchBox->setToolTip(QStringLiteral("Aramayı Koru"));
+        bar->addWidget(keepSearchBox);
+    }
+    reloadButton = new QToolButton(filterBar);
+    reloadButton->setText(QStringLiteral("0"));
+    reloadButton->setToolTip(m_spec.reloadHint);
+    bar->addWidget(reloadButton);
+    connect(reloadButton, &QToolButton::clicked, this, [this] {
+        try {
+            reload();
+        } catch (const std::exception& e) {
+            report(QStringLiteral("1lyy_"), e);
+        }
+    });
+    layout->addWidget(filterBar);
+
+    m_model = new ListModel(m_spec.columns, [this] { return m_main.settings().ParaBirimi; }, this);
+    m_grid = new ListGrid(this);
+    m_grid->setModel(m_model);
+    m_grid->setLayoutState(m_layout.get());
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_grid, 1);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_editAction && m_editAction->isEnabled())
+            m_editAction->trigger();
+    });
+
+    popup = new QMenu(this);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popup->popup(m_grid->viewport()->mapToGlobal(at)); });
+
+    if (!m_spec.totals.empty()) {
+        m_totalsLine = new QWidget(this);
+        auto* line = new QHBoxLayout(m_totalsLine);
+        line->setContentsMargins(4, 2, 4, 2);
+        line->addStretch();
+        auto addBox = [&](const QString& caption) {
+            line->addWidget(new QLabel(caption, m_totalsLine));
+            auto* box = new QLineEdit(m_totalsLine);
+            box->setReadOnly(true);
+            box->setAlignment(Qt::AlignRight);
+            // A long total can be read in the box's tool tip.
+            connect(box, &QLineEdit::textChanged, box, [box](const QString& t) { box->setToolTip(t); });
+            line->addWidget(box);
+            m_totalBoxes.push_back(box);
+        };
+        for (const ListSpec::Total& t : m_spec.totals)
+            addBox(t.caption);
+        if (m_spec.totalsDifference)
+            addBox(QStringLiteral("="));
+        m_totalsLine->hide();
+        layout->addWidget(m_totalsLine);
+        totalsAction = addAction(QStringLiteral("Toplam"), QStringLiteral("Toplam"), [this] { sum(); }, false);
+    }
+    if (m_spec.report)
+        printAction = addAction(QStringLiteral("Yazdır"), QStringLiteral("Yazdır   Ctrl + R"), [this] { print(); });
+}
+
+ListTab::~ListTab() = default;
+
+QAction* ListTab::addAction(const QString& text, const QString& hint, std::function<void()> action, bool inToolBar)
+{
+    auto* a = new QAction(text, this);
+    a->setToolTip(hint);
+    connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    if (inToolBar)
+        toolBar->addAction(a);
+    popup->addAction(a);
+    return a;
+}
+
+bool ListTab::keepSearch() const
+{
+    return keepSearchBox && keepSearchBox->isChecked();
+}
+
+void ListTab::setKeepSearch(bool keep)
+{
+    if (keepSearchBox)
+        keepSearchBox->setChecked(keep);
+}
+
+void ListTab::enter()
+{
+    if (!stale || keepSearch())
+        return;
+    stale = false;
+    m_layout->load(m_main.ini(), m_grid, [this](const QString& t) { m_main.ReportError(t); });
+    reload();
+}
+
+void ListTab::reload()
+{
+    m_model->setDatabase(m_main.db());
+    m_model->setQuery(m_spec.base());
+    setFiltered(false);
+    afterLoad(0);
+}
+
+ListFilter ListTab::currentFilter() const
+{
+    ListFilter f;
+    f.kind = kindBox ? kindBox->currentIndex() : 0;
+    f.field = fieldBox ? fieldBox->currentIndex() : 0;
+    f.text = searchBox->text();
+    f.first = firstDate ? firstDate->date() : QDate();
+    f.last = lastDate ? lastDate->date() : QDate();
+    return f;
+}
+
+void ListTab::runFilter()
+{
+    if (m_clearing)
+        return;
+    try {
+        std::optional<BoundSql> filtered = m_spec.filter ? m_spec.filter(currentFilter()) : std::nullopt;
+        if (!filtered) {
+            reload();
+            return;
+        }
+        m_model->setDatabase(m_main.db());
+        m_model->setQuery(std::move(*filtered));
+        setFiltered(true);
+        afterLoad(0);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("1lfl_"), e);
+    }
+}
+
+void ListTab::searchTextChanged(const QString& text)
+{
+    if (m_clearing)
+        return;
+    // The guard: an apostrophe is refused, an over-long text dropped; the
+    // box is emptied (and the list filtered without it).
+    if (m_main.RejectQuoteInSearchText(text) || text.size() > kMaxSearchText) {
+        m_clearing = true;
+        searchBox->clear();
+        m_clearing = false;
+    }
+    runFilter();
+}
+
+void ListTab::setFiltered(bool filtered)
+{
+    m_filterInEffect = filtered;
+    m_grid->setStyleSheet(filtered ? QString::fromLatin1(kFilteredStyle) : QString());
+    if (m_totalsLine)
+        m_totalsLine->hide();
+}
+
+void ListTab::reopenKeepingRow()
+{
+    const qint64 id = currentId();
+    m_model->setDatabase(m_main.db());
+    m_model->reload();
+    afterLoad(id);
+}
+
+void ListTab::afterLoad(qint64 keepId)
+{
+    if (keepId > 0 && selectId(keepId))
+        return;
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+int ListTab::currentRow() const
+{
+    const QModelIndex index = m_grid->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+qint64 ListTab::currentId() const
+{
+    const int row = currentRow();
+    return row >= 0 ? m_model->idAt(row) : 0;
+}
+
+bool ListTab::selectId(qint64 id)
+{
+    const int row = m_model->locateId(id);
+    if (row < 0)
+        return false;
+    m_grid->selectRow(row);
+    m_grid->scrollTo(m_model->index(row, 0));
+    return true;
+}
+
+void ListTab::print()
+{
+    const ListReportSpec& spec = *m_spec.report;
+    if (m_model->rowCount() == 0 || !MayPrint(m_main.currentUser()))
+        return;
+    if (printAction)
+        printAction->setEnabled(false);
+    m_grid->hide();
+    try {
+        // Every row of the list's statement, read anew.
+        ListReport report;
+        report.title = spec.title;
+        report.heading = spec.heading;
+        report.showRowCount = spec.rowCount;
+        if (spec.block)
+            for (const auto& [label, value] : spec.block())
+                report.infoLines.push_back({label, value});
+        for (const ListReportSpec::Column& c : spec.columns) {
+            const bool right = c.format == ColumnFormat::Money || c.format == ColumnFormat::Quantity;
+            report.columns.push_back({c.caption, c.weight, right ? Qt::AlignRight : Qt::AlignLeft, false});
+        }
+        std::vector<Money> sums(spec.sums.size());
+        Query q = m_main.db()->query(m_model->query());
+        while (q.next()) {
+            QStringList cells;
+            for (const ListReportSpec::Column& c : spec.columns) {
+                int index = -1;
+                for (int i = 0; i < q.columnCount() && index < 0; ++i)
+                    if (q.columnName(i).compare(QString::fromUtf8(c.field), Qt::CaseInsensitive) == 0)
+                        index = i;
+                cells << (index < 0 ? QString() : m_model->format(q.value(index), c.format));
+            }
+            for (size_t i = 0; i < spec.sums.size(); ++i)
+                sums[i] += q.money(spec.sums[i].field.constData());
+            report.rows.push_back(cells);
+        }
+        const QString currency = m_main.settings().ParaBirimi;
+        for (size_t i = 0; i < spec.sums.size(); ++i)
+            report.footer.push_back({spec.sums[i].caption, sums[i].toDisplay(currency), true});
+        if (spec.difference && sums.size() >= 2)
+            report.footer.push_back({QStringLiteral("Borç - Alacak ="), (sums[0] - sums[1]).toDisplay(currency), true});
+        previewListReport(report, &m_main, [](QDialog& d) { return ExecModal(d); });
+    } catch (const std::exception& e) {
+        ErrorBox(QStringLiteral("Rapor Görüntülenemiyor!"), this);
+        report(QStringLiteral("1lyz_"), e);
+    }
+    m_grid->show();
+    if (printAction)
+        printAction->setEnabled(true);
+}
+
+void ListTab::sum()
+{
+    if (m_model->rowCount() == 0 || m_spec.totals.empty())
+        return;
+    try {
+        std::vector<QByteArray> fields;
+        for (const ListSpec::Total& t : m_spec.totals)
+            fields.push_back(t.field);
+        QStringList texts;
+        if (m_spec.totalsQuantity) {
+            const std::vector<Quantity> sums = m_model->sumQuantity(fields);
+            for (const Quantity& q : sums)
+                texts << q.toDisplay();
+            if (m_spec.totalsDifference && sums.size() >= 2)
+                texts << (sums[0] - sums[1]).toDisplay();
+        } else {
+            const QString currency = m_main.settings().ParaBirimi;
+            const std::vector<Money> sums = m_model->sumMoney(fields);
+            for (const Money& m : sums)
+                texts << m.toDisplay(currency);
+            if (m_spec.totalsDifference && sums.size() >= 2)
+                texts << (sums[0] - sums[1]).toDisplay(currency);
+        }
+        for (size_t i = 0; i < m_totalBoxes.size() && i < size_t(texts.size()); ++i)
+            m_totalBoxes[i]->setText(texts[qsizetype(i)]);
+        m_totalsLine->show();
+    } catch (const std::exception& e) {
+        report(QStringLiteral("1ltp_"), e);
+    }
+}
+
+QStringList ListTab::totalsTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit* box : m_totalBoxes)
+        texts << box->text();
+    return texts;
+}
+
+bool ListTab::totalsShown() const
+{
+    return m_totalsLine && !m_totalsLine->isHidden();
+}
+
+void ListTab::showRowCount()
+{
+    try {
+        Information(QString::number(m_model->countAll()), this);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("1lsay_"), e);
+    }
+}
+
+void ListTab::report(const QString& tag, const std::exception& e)
+{
+    m_main.ReportError(tag + QString::fromUtf8(e.what()));
+}
+
+} // namespace ferlo

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "app/ListModel.h"
+
+#include <QDate>
+#include <QKeyCombination>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace ferlo {
+
+class DateBox;
+class GradientPanel;
+class GradientToolBar;
+class GridLayoutState;
+class ListGrid;
+class TForm1;
+
+// What the filter bar holds when the list is filtered.
+struct ListFilter {
+    int kind = 0;       // index in the kind box ("Tümü" is 0)
+    int field = 0;      // index in the search-field box
+    QString text;       // the search text, guarded (no apostrophe, at most 180 characters)
+    QDate first, last;  // the date boxes; invalid = no limit
+};
+
+// A list report of the list: heading, columns, money sums.
+struct ListReportSpec {
+    QString title;
+    QString heading;
+    struct Column {
+        QString caption;
+        QByteArray field;
+        ColumnFormat format = ColumnFormat::Text;
+        double weight = 1;
+    };
+    std::vector<Column> columns;
+    struct Sum {
+        QString caption;
+        QByteArray field;
+    };
+    std::vector<Sum> sums;        // money sums in the footer
+    bool rowCount = false;        // the number of rows at the left of the footer
+    bool difference = false;      // "Borç - Alacak =" of the first two sums
+    // Label and value lines under the heading (the account of a statement).
+    std::function<std::vector<std::pair<QString, QString>>()> block;
+};
+
+// Everything a list plugs into the pattern: its statement, columns,
+// filter, report and totals. The pattern does the rest.
+struct ListSpec {
+    QString name;        // the key dispatcher's context
+    QString gridSection; // settings.ini section of the grid's layout
+    std::vector<ListColumn> columns;
+    std::function<BoundSql()> base; // the whole list, as the reload button loads it
+    // The list for the filter bar's state; nothing when the bar holds no
+    // filter (the whole list is loaded then).
+    std::function<std::optional<BoundSql>(const ListFilter&)> filter;
+    QStringList kinds;        // the kind box ("Tümü" first); empty: none
+    QStringList searchFields; // the search-field box; empty: none
+    bool dates = false;       // "İlk Tarih" and "Son Tarih" boxes
+    bool keepSearch = true;   // the "Aramayı Koru" box
+    QString reloadHint = QStringLiteral("Yeniden Yükle");
+    std::optional<ListReportSpec> report;
+    // The totals line: money (or quantity) fields summed on demand.
+    struct Total {
+        QString caption;
+        QByteArray field;
+    };
+    std::vector<Total> totals;
+    bool totalsQuantity = false;
+    QKeyCombination totalsKey = QKeyCombination(Qt::ControlModifier, Qt::Key_O);
+    bool totalsDifference = false; // a third box: first − second
+};
+
+// One list of the main window: tool bar, filter bar, grid, totals line and
+// pop-up menu, over a paged model. Loaded lazily: a stale list reloads the
+// next time its tab is entered.
+class ListTab : public QWidget {
+    Q_OBJECT
+public:
+    ListTab(TForm1& main, ListSpec spec, QWidget* parent = nullptr);
+    ~ListTab() override;
+
+    const ListSpec& spec() const { return m_spec; }
+    ListModel* model() const { return m_model; }
+    ListGrid* grid() const { return m_grid; }
+    GridLayoutState& layoutState() { return *m_layout; }
+
+    // Adds an action to the tool bar and the pop-up menu; `hint` is the
+    // tool tip ("Düzenle   Ctrl + D").
+    QAction* addAction(const QString& text, const QString& hint, std::function<void()> action, bool toolBar = true);
+    // The edit action: double click runs it.
+    void setEditAction(QAction* action) { m_editAction = action; }
+
+    // --- state -----------------------------------------------------------
+    bool stale = true;
+    bool filterInEffect() const { return m_filterInEffect; }
+    bool keepSearch() const;
+    void setKeepSearch(bool keep);
+
+    // Entering the list's tab: a stale list (without a kept search) loads.
+    void enter();
+    // The reload button: the whole list, normal colour, totals hidden.
+    void reload();
+    // The filter bar's search; the whole list when the bar holds no filter.
+    void runFilter();
+    // Runs the list's current statement again and stays on the same row.
+    void reopenKeepingRow();
+    ListFilter currentFilter() const;
+
+    qint64 currentId() const;
+    int currentRow() const;
+    bool selectId(qint64 id);
+
+    // Print: the list's report, previewed (nothing for an empty list or a
+    // user without the printing right).
+    void print();
+    // Totals line: sums over every row of the list.
+    void sum();
+    // Ctrl+Space: the number of rows.
+    void showRowCount();
+
+    QStringList totalsTexts() const;
+    bool totalsShown() const;
+
+    // Controls, for the window's own code and tests.
+    GradientToolBar* toolBar = nullptr;
+    GradientPanel* filterBar = nullptr;
+    QComboBox* kindBox = nullptr;
+    QComboBox* fieldBox = nullptr;
+    QLineEdit* searchBox = nullptr;
+    QCheckBox* keepSearchBox = nullptr;
+    DateBox* firstDate = nullptr;
+    DateBox* lastDate = nullptr;
+    QToolButton* reloadButton = nullptr;
+    QAction* printAction = nullptr;
+    QAction* totalsAction = nullptr;
+    QMenu* popup = nullptr;
+
+private:
+    void searchTextChanged(const QString& text);
+    void setFiltered(bool filtered);
+    void afterLoad(qint64 keepId);
+    void report(const QString& tag, const std::exception& e);
+
+    TForm1& m_main;
+    ListSpec m_spec;
+    ListModel* m_model = nullptr;
+    ListGrid* m_grid = nullptr;
+    std::unique_ptr<GridLayoutState> m_layout;
+    QWidget* m_totalsLine = nullptr;
+    std::vector<QLineEdit*> m_totalBoxes;
+    QAction* m_editAction = nullptr;
+    bool m_filterInEffect = false;
+    bool m_clearing = false;
+};
+
+} // namespace ferlo

@@ -1,0 +1,74 @@
+#include "stock_docs/windows/DocumentLists.h"
+
+#include "app/windows/ListTab.h"
+#include "app/windows/MainWindow.h"
+
+namespace ferlo {
+
+namespace {
+
+struct DocumentList {
+    TForm1::MainTab tab;
+    const char* name;       // the list's context
+    const char* section;    // settings.ini grid section
+    SqlCatalogue::Object catalogue;
+    const char* noun;       // "Fatura", "İrsaliye", ...
+    const char* heading;    // report heading
+    bool dueDate;           // the invoice list shows the due date
+};
+
+ListSpec documentList(TForm1& main, const DocumentList& d)
+{
+    const QString noun = QString::fromUtf8(d.noun);
+    ListSpec spec;
+    spec.name = QString::fromLatin1(d.name);
+    spec.gridSection = QString::fromLatin1(d.section);
+    spec.columns = {
+        {"ID", noun + QStringLiteral(" NO"), ColumnFormat::Integer},
+        {"Kod", noun + QStringLiteral(" Kod"), ColumnFormat::Integer},
+        {"Tarih", QStringLiteral("Tarih"), ColumnFormat::Date},
+        {"Saat", QStringLiteral("Saat"), ColumnFormat::Time},
+        {"Tur", noun + QStringLiteral(" Türü"), ColumnFormat::Text},
+        {"Unvan", QStringLiteral("Cari Ünvan"), ColumnFormat::Text},
+        {"Aciklama", QStringLiteral("Açıklama"), ColumnFormat::Text},
+        {"Tutar", QStringLiteral("Tutar"), ColumnFormat::Money},
+        {"Durum", QStringLiteral("Durum"), ColumnFormat::Text},
+    };
+    if (d.dueDate)
+        spec.columns.push_back({"Vade", QStringLiteral("Vade Tarihi"), ColumnFormat::Date});
+    // The base statement is the catalogue's text for the list.
+    const SqlCatalogue::Object object = d.catalogue;
+    spec.base = [&main, object] {
+        return BoundSql{main.catalogue().lookup(object, QStringLiteral("1")).value_or(QString()), {}};
+    };
+    ListReportSpec report;
+    report.title = QString::fromUtf8(d.heading);
+    report.heading = QString::fromUtf8(d.heading);
+    report.columns = {
+        {noun + QStringLiteral(" No"), "ID", ColumnFormat::Integer, 0.7},
+        {QStringLiteral("Tarih"), "Tarih", ColumnFormat::Date, 0.9},
+        {noun + QStringLiteral(" Türü"), "Tur", ColumnFormat::Text, 1.5},
+        {QStringLiteral("Cari Ünvan"), "Unvan", ColumnFormat::Text, 2.5},
+        {QStringLiteral("Tutar"), "Tutar", ColumnFormat::Money, 1.2},
+        {QStringLiteral("Durum"), "Durum", ColumnFormat::Text, 0.9},
+    };
+    report.sums = {{QStringLiteral("Toplam Tutar ="), "Tutar"}};
+    spec.report = report;
+    return spec;
+}
+
+} // namespace
+
+void InstallDocumentLists(TForm1& main)
+{
+    const DocumentList lists[] = {
+        {TForm1::TabFatura, "Fatura", "FTRGrd", SqlCatalogue::Invoices, "Fatura", "FATURA", true},
+        {TForm1::TabIrsaliye, "Irsaliye", "IRGrd", SqlCatalogue::DispatchNotes, "İrsaliye", "İRSALİYE", false},
+        {TForm1::TabSiparis, "Siparis", "SIGrd", SqlCatalogue::Orders, "Sipariş", "SİPARİŞ", false},
+        {TForm1::TabTeklif, "Teklif", "TEGrd", SqlCatalogue::Quotations, "Teklif", "TEKLİF", false},
+    };
+    for (const DocumentList& d : lists)
+        main.addList(d.tab, documentList(main, d));
+}
+
+} // namespace ferlo
