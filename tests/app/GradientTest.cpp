@@ -42,7 +42,7 @@ QColor bandColour(QColor from, QColor to, int y, int height)
                                          << actual.name().toStdString();
 }
 
-TEST(WindowsColour, BlueGreenRedFromHighToLowByte)
+TEST(GradientColour, WindowsValuesAreBlueGreenRedFromHighToLowByte)
 {
     EXPECT_EQ(QColor(255, 0, 0), ferlo::fromWindowsColor(0x0000FF));
     EXPECT_EQ(QColor(0, 0, 255), ferlo::fromWindowsColor(0xFF0000));

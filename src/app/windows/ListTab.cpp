@@ -78,7 +78,7 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
         connect(lastDate, &DateBox::dateChanged, this, [this] { runFilter(); });
     }
     if (m_spec.keepSearch) {
-        keepSearchBox = new QCheckBox(filterBar);
+        keepSearchBox = new QCheckBox(QStringLiteral("Aramayı Koru"), filterBar);
         keepSearchBox->setToolTip(QStringLiteral("Aramayı Koru"));
         bar->addWidget(keepSearchBox);
     }
@@ -105,6 +105,18 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
     m_grid->verticalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_grid, 1);
+    // A reload resets the model; the column widths and font the user set
+    // (or the saved layout gave) stay.
+    auto widths = std::make_shared<std::vector<int>>();
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
+        widths->clear();
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            widths->push_back(m_grid->columnWidth(c));
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, widths] {
+        for (int c = 0; c < int(widths->size()) && c < m_model->columnCount(); ++c)
+            m_grid->setColumnWidth(c, (*widths)[size_t(c)]);
+    });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_editAction && m_editAction->isEnabled())
             m_editAction->trigger();
@@ -272,48 +284,58 @@ bool ListTab::selectId(qint64 id)
     return true;
 }
 
-void ListTab::print()
+ListReport ListTab::buildReport() const
 {
     const ListReportSpec& spec = *m_spec.report;
-    if (m_model->rowCount() == 0 || !MayPrint(m_main.currentUser()))
-        return;
-    if (printAction)
-        printAction->setEnabled(false);
-    m_grid->hide();
-    try {
-        // Every row of the list's statement, read anew.
-        ListReport report;
-        report.title = spec.title;
-        report.heading = spec.heading;
-        report.showRowCount = spec.rowCount;
-        if (spec.block)
-            for (const auto& [label, value] : spec.block())
-                report.infoLines.push_back({label, value});
-        for (const ListReportSpec::Column& c : spec.columns) {
-            const bool right = c.format == ColumnFormat::Money || c.format == ColumnFormat::Quantity;
-            report.columns.push_back({c.caption, c.weight, right ? Qt::AlignRight : Qt::AlignLeft, false});
-        }
-        std::vector<Money> sums(spec.sums.size());
-        Query q = m_main.db()->query(m_model->query());
-        while (q.next()) {
-            QStringList cells;
+    ListReport report;
+    report.title = spec.title;
+    report.heading = spec.heading;
+    report.showRowCount = spec.rowCount;
+    if (spec.block)
+        for (const auto& [label, value] : spec.block())
+            report.infoLines.push_back({label, value});
+    for (const ListReportSpec::Column& c : spec.columns) {
+        const bool right = c.format == ColumnFormat::Money || c.format == ColumnFormat::Quantity;
+        report.columns.push_back({c.caption, c.weight, right ? Qt::AlignRight : Qt::AlignLeft, false});
+    }
+    // Every row of the list's statement, read anew; the sums are of the
+    // printed rows.
+    std::vector<Money> sums(spec.sums.size());
+    Query q = m_main.db()->query(m_model->query());
+    std::vector<int> source;
+    while (q.next()) {
+        if (source.empty())
             for (const ListReportSpec::Column& c : spec.columns) {
                 int index = -1;
                 for (int i = 0; i < q.columnCount() && index < 0; ++i)
                     if (q.columnName(i).compare(QString::fromUtf8(c.field), Qt::CaseInsensitive) == 0)
                         index = i;
-                cells << (index < 0 ? QString() : m_model->format(q.value(index), c.format));
+                source.push_back(index);
             }
-            for (size_t i = 0; i < spec.sums.size(); ++i)
-                sums[i] += q.money(spec.sums[i].field.constData());
-            report.rows.push_back(cells);
-        }
-        const QString currency = m_main.settings().ParaBirimi;
+        QStringList cells;
+        for (size_t i = 0; i < spec.columns.size(); ++i)
+            cells << (source[i] < 0 ? QString() : m_model->format(q.value(source[i]), spec.columns[i].format));
         for (size_t i = 0; i < spec.sums.size(); ++i)
-            report.footer.push_back({spec.sums[i].caption, sums[i].toDisplay(currency), true});
-        if (spec.difference && sums.size() >= 2)
-            report.footer.push_back({QStringLiteral("Borç - Alacak ="), (sums[0] - sums[1]).toDisplay(currency), true});
-        previewListReport(report, &m_main, [](QDialog& d) { return ExecModal(d); });
+            sums[i] += q.money(spec.sums[i].field.constData());
+        report.rows.push_back(cells);
+    }
+    const QString currency = m_main.settings().ParaBirimi;
+    for (size_t i = 0; i < spec.sums.size(); ++i)
+        report.footer.push_back({spec.sums[i].caption, sums[i].toDisplay(currency), true});
+    if (spec.difference && sums.size() >= 2)
+        report.footer.push_back({QStringLiteral("Borç - Alacak ="), (sums[0] - sums[1]).toDisplay(currency), true});
+    return report;
+}
+
+void ListTab::print()
+{
+    if (!m_spec.report || m_model->rowCount() == 0 || !MayPrint(m_main.currentUser()))
+        return;
+    if (printAction)
+        printAction->setEnabled(false);
+    m_grid->hide();
+    try {
+        previewListReport(buildReport(), &m_main, [](QDialog& d) { return ExecModal(d); });
     } catch (const std::exception& e) {
         ErrorBox(QStringLiteral("Rapor Görüntülenemiyor!"), this);
         report(QStringLiteral("1lyz_"), e);

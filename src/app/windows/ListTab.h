@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ListModel.h"
+#include "reports/ListReport.h"
 
 #include <QDate>
 #include <QKeyCombination>
@@ -128,6 +129,8 @@ public:
     // Print: the list's report, previewed (nothing for an empty list or a
     // user without the printing right).
     void print();
+    // The report of every row of the list as it is loaded now.
+    ListReport buildReport() const;
     // Totals line: sums over every row of the list.
     void sum();
     // Ctrl+Space: the number of rows.

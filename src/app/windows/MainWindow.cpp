@@ -613,7 +613,7 @@ bool TForm1::FormCloseQuery()
         return false;
     try {
         SaveMainWindowLayout();
-        if (m_db && IsReindexDay(QDate::currentDate()))
+        if (m_db && IsReindexDay(today()))
             ReindexDatabase();
         // Every list lets go of its statement; the open transaction ends
         // with its commit.

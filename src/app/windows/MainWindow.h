@@ -109,6 +109,8 @@ public:
     void SaveMainWindowLayout();
     // Starts the program again, detached, and closes this copy.
     void RestartProgram();
+    // Today, for the Monday re-index (tests set the day).
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
     // How the restart starts the new copy (tests replace it).
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
 
