@@ -17,8 +17,9 @@ ListModel::~ListModel() = default;
 
 void ListModel::setDatabase(Database* db)
 {
-    if (db != m_db)
-        clear();
+    if (db == m_db)
+        return;
+    clear();
     m_db = db;
 }
 

@@ -4,7 +4,7 @@
 // Message boxes and modal windows are answered through the one message
 // routine; the texts are asserted exactly.
 
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 
 #include "app/Backup.h"
 #include "app/windows/MainWindow.h"
@@ -34,79 +34,8 @@
 
 using namespace ferlo;
 using ferlo::test::fileBytes;
+using ferlo::test::Startup;
 
-namespace {
-
-class Startup : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid() && m_locks.isValid());
-        SetMessageHandler([this](MessageKind, const QString& text) {
-            messages << text;
-            return confirmAnswer;
-        });
-        SetModalHandler([this](QDialog& dialog) {
-            const std::string type = typeid(dialog).name();
-            auto it = drivers.find(type);
-            if (it == drivers.end() || it->second.empty()) {
-                ADD_FAILURE() << "unexpected window " << dialog.windowTitle().toStdString();
-                return int(QDialog::Rejected);
-            }
-            auto driver = it->second.front();
-            it->second.erase(it->second.begin());
-            driver(dialog);
-            return dialog.result();
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageHandler(nullptr);
-        SetModalHandler(nullptr);
-    }
-
-    // Queues what a person does in the next window of type W.
-    template <class W>
-    void whenShown(std::function<void(W&)> act)
-    {
-        drivers[typeid(W).name()].push_back([act](QDialog& d) { act(static_cast<W&>(d)); });
-    }
-
-    void logIn(const QString& user, const QString& password)
-    {
-        whenShown<TFormGiris>([user, password](TFormGiris& w) {
-            w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(user));
-            w.Edit1->setText(password);
-            w.BitBtn4->click();
-        });
-    }
-
-    std::unique_ptr<TForm1> start()
-    {
-        StartOptions options;
-        options.programFolder = m_home.path();
-        options.lockFolder = m_locks.path();
-        auto main = std::make_unique<TForm1>(options);
-        started = main->FormCreate();
-        return main;
-    }
-
-    QString companyFile() const { return companyFilePath(m_home.path()); }
-
-    void makeCompanyFile()
-    {
-        CreateCompanyFile(companyFile(), {"admin", "admin", "Yönetici"})->close();
-    }
-
-    QTemporaryDir m_home;
-    QTemporaryDir m_locks;
-    QStringList messages;
-    bool confirmAnswer = true;
-    bool started = false;
-    std::map<std::string, std::vector<std::function<void(QDialog&)>>> drivers;
-};
-
-} // namespace
 
 TEST_F(Startup, FirstRunCreatesTheFileAndTheAdministratorThenLogsIn)
 {

@@ -69,7 +69,11 @@ TForm1::TForm1(const StartOptions& options, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The lists' statements go before the connection they belong to.
+    closeCompanyFile();
+}
 
 void TForm1::buildWindow()
 {
@@ -160,11 +164,16 @@ bool TForm1::RequireCompanyFileAndLibrary()
 
 void TForm1::openCompanyFile()
 {
+    closeCompanyFile();
     m_db = Database::open(companyFilePath());
+    for (ListTab* l : m_lists)
+        l->model()->setDatabase(m_db.get());
 }
 
 void TForm1::closeCompanyFile()
 {
+    for (ListTab* l : m_lists)
+        l->model()->setDatabase(nullptr);
     m_db.reset();
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+
+// A main window on a temporary program folder, with every message box and
+// modal window answered by the test: messages are recorded (and answered
+// with `confirmAnswer`), modal windows are driven by what the test queued
+// for their type with whenShown<W>().
+
+#include "TestSupport.h"
+
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "app/windows/TFormGiris.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace ferlo::test {
+
+class Startup : public ::testing::Test {
+public:
+    // Lists plugged into the main window before it starts.
+    std::function<void(TForm1&)> installLists;
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid() && m_locks.isValid());
+        SetMessageHandler([this](MessageKind, const QString& text) {
+            messages << text;
+            return confirmAnswer;
+        });
+        SetModalHandler([this](QDialog& dialog) {
+            const std::string type = typeid(dialog).name();
+            auto it = drivers.find(type);
+            if (it == drivers.end() || it->second.empty()) {
+                ADD_FAILURE() << "unexpected window " << dialog.windowTitle().toStdString();
+                return int(QDialog::Rejected);
+            }
+            auto driver = it->second.front();
+            it->second.erase(it->second.begin());
+            driver(dialog);
+            return dialog.result();
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageHandler(nullptr);
+        SetModalHandler(nullptr);
+    }
+
+    // Queues what a person does in the next window of type W.
+    template <class W>
+    void whenShown(std::function<void(W&)> act)
+    {
+        drivers[typeid(W).name()].push_back([act](QDialog& d) { act(static_cast<W&>(d)); });
+    }
+
+    void logIn(const QString& user, const QString& password)
+    {
+        whenShown<TFormGiris>([user, password](TFormGiris& w) {
+            w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(user));
+            w.Edit1->setText(password);
+            w.BitBtn4->click();
+        });
+    }
+
+    std::unique_ptr<TForm1> start()
+    {
+        StartOptions options;
+        options.programFolder = m_home.path();
+        options.lockFolder = m_locks.path();
+        auto main = std::make_unique<TForm1>(options);
+        if (installLists)
+            installLists(*main);
+        started = main->FormCreate();
+        return main;
+    }
+
+    QString companyFile() const { return companyFilePath(m_home.path()); }
+
+    void makeCompanyFile()
+    {
+        CreateCompanyFile(companyFile(), {"admin", "admin", "Yönetici"})->close();
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_locks;
+    QStringList messages;
+    bool confirmAnswer = true;
+    bool started = false;
+    std::map<std::string, std::vector<std::function<void(QDialog&)>>> drivers;
+};
+
+
+} // namespace ferlo::test
