@@ -32,3 +32,4 @@ test: build
 bench: build
 	./$(BUILD)/bench/store_bench
 	./$(BUILD)/bench/ledger_bench
+	./$(BUILD)/bench/list_bench

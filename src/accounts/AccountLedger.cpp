@@ -104,4 +104,27 @@ void AddToAccountBalance(Database& db, qint64 cariId, const QString& column, Mon
     }
 }
 
+Money AccountGroupTotals::balance() const
+{
+    return allBorc.value_or(Money()) - allAlacak.value_or(Money());
+}
+
+AccountGroupTotals ReadAccountGroupTotals(Database& db)
+{
+    AccountGroupTotals t;
+    auto read = [&](const char* sql, std::optional<Money>& borc, std::optional<Money>& alacak) {
+        Query q = db.query(sql);
+        if (q.next()) {
+            borc = q.optMoney("ToplamBorc");
+            alacak = q.optMoney("ToplamAlacak");
+        }
+    };
+    read("select sum(Borc) as ToplamBorc , sum(Alacak ) as ToplamAlacak From Cari where Hesap = 'Aktif'",
+         t.activeBorc, t.activeAlacak);
+    read("select sum(Borc) as ToplamBorc ,sum(Alacak) as ToplamAlacak  From Cari where Hesap = 'Pasif'",
+         t.passiveBorc, t.passiveAlacak);
+    read("select sum(Borc) as ToplamBorc,sum(Alacak) as ToplamAlacak  From Cari", t.allBorc, t.allAlacak);
+    return t;
+}
+
 } // namespace ferlo

@@ -78,4 +78,13 @@ void AddToAccountBalance(Database& db, qint64 cariId, const QString& column, Mon
 // The stored totals (NULL reads as 0); nothing when there is no such card.
 std::optional<AccountTotals> ReadAccountTotals(Database& db, qint64 cariId);
 
+// The debit and credit sums of the account cards, by their state: active
+// ("Aktif"), passive ("Pasif") and all. A sum over no card is nothing.
+struct AccountGroupTotals {
+    std::optional<Money> activeBorc, activeAlacak, passiveBorc, passiveAlacak, allBorc, allAlacak;
+    // All debits − all credits (a missing sum counts 0).
+    Money balance() const;
+};
+AccountGroupTotals ReadAccountGroupTotals(Database& db);
+
 } // namespace ferlo

@@ -7,12 +7,14 @@
 #include "app/windows/KeyDispatcher.h"
 #include "app/windows/Layouts.h"
 #include "app/windows/ListTab.h"
+#include "app/windows/NotificationPopup.h"
 #include "reports/ListReportPrinter.h"
 #include "store/Posting.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace ferlo;
 using ferlo::test::Startup;
@@ -260,4 +262,35 @@ TEST_F(ListFrame, TheMondayReindexRepairsAnOlderFile)
     EXPECT_TRUE(db->tableExists("KampanyaData"));
     EXPECT_TRUE(db->tableExists("HSKisayol"));
     EXPECT_EQ(1, db->scalarInt("select count(*) from Sirket"));
+}
+
+TEST_F(ListFrame, ARestartStartsANewCopyOnlyWhenTheCloseGoesOn)
+{
+    std::vector<QStringList> started;
+    main->startDetached = [&](const QString&, const QStringList& arguments) {
+        started.push_back(arguments);
+        return true;
+    };
+    confirmAnswer = false;
+    main->RestartProgram();
+    EXPECT_TRUE(started.empty()) << "a cancelled close restarts nothing";
+    confirmAnswer = true;
+    main->RestartProgram();
+    ASSERT_EQ(1u, started.size());
+    EXPECT_TRUE(started[0].contains("--wait-lock")) << "the new copy waits for this one's lock";
+}
+
+TEST_F(ListFrame, ANewNotificationReplacesTheShownOneAndItsCountdown)
+{
+    main->show();
+    main->ShowTimedNotification(4000, "SIRALAMA", "Ünvan'a göre");
+    main->ShowTimedNotification(4000, QString(), "Otomatik Yedekleme Başarılı.");
+    NotificationPopup* popup = main->notification();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(QStringLiteral("Otomatik Yedekleme Başarılı."), popup->text());
+    EXPECT_EQ(4000, popup->Timerpopup->interval());
+    EXPECT_TRUE(popup->Timerpopup->isActive());
+    main->ShowTimedNotification(30, "KISA", "kısa");
+    QTest::qWait(300);
+    EXPECT_FALSE(popup->isVisible()) << "hidden when its time is up";
 }

@@ -151,6 +151,9 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
     }
     if (m_spec.report)
         printAction = addAction(QStringLiteral("Yazdır"), QStringLiteral("Yazdır   Ctrl + R"), [this] { print(); });
+    popup->addSeparator();
+    addAction(QStringLiteral("Kolonları Sıfırla"), QStringLiteral("Kolonları Sıfırla"),
+              [this] { m_layout->reset(m_grid); }, false);
 }
 
 ListTab::~ListTab() = default;

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -114,6 +115,17 @@ void TForm1::buildWindow()
         if (MainSetupDone)
             PageControl2Change();
     });
+
+    // The tray icon's menu, where the desktop has a tray.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        auto* tray = new QSystemTrayIcon(windowIcon(), this);
+        auto* trayMenu = new QMenu(this);
+        trayMenu->addAction(QStringLiteral("Programı Kapat"), this, [this] { close(); });
+        trayMenu->addAction(QStringLiteral("Yeniden Başlat"), this, [this] { RestartProgram(); });
+        tray->setContextMenu(trayMenu);
+        tray->setToolTip(QString::fromUtf8(ProgramTitle));
+        tray->show();
+    }
 
     TEkran = new QTimer(this);
     TEkran->setInterval(1000);

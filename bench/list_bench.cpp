@@ -1,0 +1,115 @@
+// Opening a list and showing its first screen, in company files of 1,000
+// and 1,000,000 account movements: the first page should cost the same
+// whatever the size of the list. Also reading the whole list page by page
+// and summing it (the totals line) over every row.
+//
+// The files are generated once into bench/data/ beside this program.
+
+#include "CompanyGenerator.h"
+#include "app/ListModel.h"
+#include "store/CompanyFile.h"
+#include "store/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace ferlo;
+
+namespace {
+
+QString g_dataFolder;
+
+Database& company(int rows)
+{
+    static std::map<int, std::unique_ptr<Database>> open;
+    auto it = open.find(rows);
+    if (it != open.end())
+        return *it->second;
+    const QString home = QDir(g_dataFolder).filePath(QStringLiteral("list-v1-%1").arg(rows));
+    const QString path = companyFilePath(home);
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "generating %d account movements into %s ...\n", rows, qPrintable(path));
+        const QString partial = QDir(g_dataFolder).filePath(QStringLiteral("partial"));
+        QDir(partial).removeRecursively();
+        auto db = CreateCompanyFile(companyFilePath(partial), {"admin", "admin", ""});
+        GeneratorOptions options;
+        options.accounts = 1000;
+        options.movements = rows;
+        GenerateCompanyData(*db, options);
+        db->close();
+        QDir(home).removeRecursively();
+        QDir().rename(partial, home);
+    }
+    return *open.emplace(rows, Database::open(path)).first->second;
+}
+
+std::vector<ListColumn> columns()
+{
+    return {{"ID", "İşlem No", ColumnFormat::Integer}, {"Tarih", "Tarih", ColumnFormat::Date},
+            {"Tur", "İşlem Türü", ColumnFormat::Text},   {"Borc", "Borç", ColumnFormat::Money},
+            {"Alacak", "Alacak", ColumnFormat::Money},   {"CariID", "Cari No", ColumnFormat::Integer}};
+}
+
+const BoundSql kList{QStringLiteral("select * from Data"), {}};
+
+void OpenListFirstScreen(benchmark::State& state)
+{
+    Database& db = company(int(state.range(0)));
+    ListModel model(columns(), [] { return QStringLiteral("₺"); });
+    model.setDatabase(&db);
+    for (auto _ : state) {
+        model.setQuery(kList);
+        // The first screen: about forty rows drawn with their formats.
+        for (int row = 0; row < 40 && row < model.rowCount(); ++row)
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(row, c)));
+    }
+    state.counters["rows_read"] = model.rowCount();
+}
+
+void ScrollListToTheEnd(benchmark::State& state)
+{
+    Database& db = company(int(state.range(0)));
+    ListModel model(columns(), [] { return QStringLiteral("₺"); });
+    model.setDatabase(&db);
+    for (auto _ : state) {
+        model.setQuery(kList);
+        while (model.canFetchMore(QModelIndex()))
+            model.fetchMore(QModelIndex());
+    }
+    state.counters["rows_read"] = model.rowCount();
+}
+
+void SumList(benchmark::State& state)
+{
+    Database& db = company(int(state.range(0)));
+    ListModel model(columns(), [] { return QStringLiteral("₺"); });
+    model.setDatabase(&db);
+    model.setQuery(kList);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.sumMoney({"Borc", "Alacak"}));
+}
+
+BENCHMARK(OpenListFirstScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollListToTheEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SumList)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
+    QDir().mkpath(g_dataFolder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#include "accounts/windows/AccountTotalsWindow.h"
+
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace ferlo {
+
+AccountTotalsWindow::AccountTotalsWindow(const AccountGroupTotals& t, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Genel Toplam"));
+    auto* form = new QFormLayout(this);
+    auto box = [&](const char* caption, const std::optional<Money>& value) {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        if (value)
+            edit->setText(value->toGroupedText());
+        form->addRow(QString::fromUtf8(caption), edit);
+        return edit;
+    };
+    Edit6 = box("Aktif Borçlu Toplamı     = ", t.activeBorc);
+    Edit7 = box("Aktif Alacaklı Toplamı   = ", t.activeAlacak);
+    Edit16 = box("Pasif Borçlu Toplamı     = ", t.passiveBorc);
+    Edit17 = box("Pasif Alacaklı Toplamı   = ", t.passiveAlacak);
+    Edit18 = box("Genel Borçlu Toplamı   = ", t.allBorc);
+    Edit19 = box("Genel Alacaklı Toplamı = ", t.allAlacak);
+    Edit20 = box("Toplam Bakiye               = ", t.balance());
+    if (t.balance() < Money())
+        Edit20->setStyleSheet(QStringLiteral("color: red;"));
+}
+
+void MenuItem40Click(TForm1& main)
+{
+    try {
+        AccountTotalsWindow window(ReadAccountGroupTotals(*main.db()), &main);
+        ExecModal(window);
+    } catch (const std::exception& e) {
+        main.ReportError(QStringLiteral("1mi40c__") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace ferlo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "accounts/AccountLedger.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace ferlo {
+
+class TForm1;
+
+// "Genel Toplam": the debit and credit sums of active, passive and all
+// account cards and the balance of all, red when the company owes.
+class AccountTotalsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AccountTotalsWindow(const AccountGroupTotals& totals, QWidget* parent = nullptr);
+
+    QLineEdit* Edit6 = nullptr;  // active debit
+    QLineEdit* Edit7 = nullptr;  // active credit
+    QLineEdit* Edit16 = nullptr; // passive debit
+    QLineEdit* Edit17 = nullptr; // passive credit
+    QLineEdit* Edit18 = nullptr; // all debit
+    QLineEdit* Edit19 = nullptr; // all credit
+    QLineEdit* Edit20 = nullptr; // balance
+};
+
+// "Listeyi Topla" of the account list: reads the sums and shows the window.
+void MenuItem40Click(TForm1& main);
+
+} // namespace ferlo
