@@ -294,3 +294,18 @@ TEST_F(ListFrame, ANewNotificationReplacesTheShownOneAndItsCountdown)
     QTest::qWait(300);
     EXPECT_FALSE(popup->isVisible()) << "hidden when its time is up";
 }
+
+TEST_F(ListFrame, TheHiddenChordsSwitchTheReportDiagnostics)
+{
+    main->show();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
+    QTest::keyPress(target, Qt::Key_Home);
+    QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(target, Qt::Key_Home);
+    EXPECT_EQ(QStringList({"-1_gösteriyor", "0_gösterMiyor"}), messages);
+    // Without Home held the same keys do nothing.
+    messages.clear();
+    QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(messages.isEmpty());
+}

@@ -761,14 +761,14 @@ void TForm1::installKeys()
             return;
         ErrorReporter& r = *m_reporter;
         r.ReportShowFlag = !r.ReportShowFlag;
-        Information(QString::fromLatin1(r.ReportShowFlag ? "-1_gösteriyor" : "0_gösterMiyor"), this);
+        Information(r.ReportShowFlag ? QStringLiteral("-1_gösteriyor") : QStringLiteral("0_gösterMiyor"), this);
     });
     k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_Backspace), [this] {
         if (!m_keys->isHeld(Qt::Key_Home))
             return;
         ErrorReporter& r = *m_reporter;
         r.ReportLogFlag = !r.ReportLogFlag;
-        Information(QString::fromLatin1(r.ReportLogFlag ? "-1_Yaziyor" : "0_YazMiyor"), this);
+        Information(r.ReportLogFlag ? QStringLiteral("-1_Yaziyor") : QStringLiteral("0_YazMiyor"), this);
     });
     k.add(QStringLiteral("*"), QKeyCombination(Qt::Key_F11), [this] {
         if (BitBtn16->isEnabled())
