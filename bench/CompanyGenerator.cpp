@@ -4,13 +4,17 @@
 #include "cash_bank/CashBankLedger.h"
 #include "stock_docs/Barcode.h"
 #include "stock_docs/StockLedger.h"
+#include "store/CompanyFile.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTime>
 
+#include <cstdio>
 #include <random>
 
 namespace ferlo {
@@ -31,6 +35,26 @@ void inBatches(Database& db, int n, Write write)
 }
 
 } // namespace
+
+std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QString& name,
+                                               const GeneratorOptions& options)
+{
+    const QString home = QDir(folder).filePath(name);
+    const QString path = companyFilePath(home);
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
+        // Generated beside and renamed when complete: a run stopped half-way
+        // leaves no half-made file to be reused.
+        const QString partial = QDir(folder).filePath(QStringLiteral("partial"));
+        QDir(partial).removeRecursively();
+        auto db = CreateCompanyFile(companyFilePath(partial), {"admin", "admin", ""});
+        GenerateCompanyData(*db, options);
+        db->close();
+        QDir(home).removeRecursively();
+        QDir().rename(partial, home);
+    }
+    return Database::open(path);
+}
 
 QString generatedBarcode(qint64 n)
 {

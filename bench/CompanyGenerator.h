@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+#include <memory>
 
 namespace ferlo {
 
@@ -19,6 +21,12 @@ struct GeneratorOptions {
 // Writes the cards and movement rows in large transactions and leaves every
 // stored total recomputed from its ledger.
 void GenerateCompanyData(Database& db, const GeneratorOptions& options);
+
+// The company file `name` in `folder` (folder/name/Data/Pfm.pmd), generated
+// with `options` when it is not there yet, opened. Benchmarks keep their
+// large files between runs this way.
+std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QString& name,
+                                               const GeneratorOptions& options);
 
 // The barcode of the n-th generated stock card (n from 1): "869" followed by
 // nine digits and the GS1 check digit.

@@ -38,24 +38,13 @@ Database& company(int rows)
     auto it = open.find(rows);
     if (it != open.end())
         return *it->second;
-    const QString home = QDir(g_dataFolder).filePath(QStringLiteral("ledger-v1-%1").arg(rows));
-    const QString path = companyFilePath(home);
-    if (!QFile::exists(path)) {
-        std::fprintf(stderr, "generating %d rows per ledger into %s ...\n", rows, qPrintable(path));
-        const QString partial = QDir(g_dataFolder).filePath(QStringLiteral("partial"));
-        QDir(partial).removeRecursively();
-        auto db = CreateCompanyFile(companyFilePath(partial), {"admin", "admin", ""});
-        GeneratorOptions options;
-        options.accounts = kCards;
-        options.stock = kCards;
-        options.movements = rows;
-        options.cashBoxes = kBoxes;
-        GenerateCompanyData(*db, options);
-        db->close();
-        QDir(home).removeRecursively();
-        QDir().rename(partial, home);
-    }
-    return *open.emplace(rows, Database::open(path)).first->second;
+    GeneratorOptions options;
+    options.accounts = kCards;
+    options.stock = kCards;
+    options.movements = rows;
+    options.cashBoxes = kBoxes;
+    return *open.emplace(rows, OpenGeneratedCompany(g_dataFolder, QStringLiteral("ledger-v1-%1").arg(rows), options))
+                .first->second;
 }
 
 // Runs `recompute(id)` over the cards in turn, inside one open transaction

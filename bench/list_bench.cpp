@@ -32,22 +32,11 @@ Database& company(int rows)
     auto it = open.find(rows);
     if (it != open.end())
         return *it->second;
-    const QString home = QDir(g_dataFolder).filePath(QStringLiteral("list-v1-%1").arg(rows));
-    const QString path = companyFilePath(home);
-    if (!QFile::exists(path)) {
-        std::fprintf(stderr, "generating %d account movements into %s ...\n", rows, qPrintable(path));
-        const QString partial = QDir(g_dataFolder).filePath(QStringLiteral("partial"));
-        QDir(partial).removeRecursively();
-        auto db = CreateCompanyFile(companyFilePath(partial), {"admin", "admin", ""});
-        GeneratorOptions options;
-        options.accounts = 1000;
-        options.movements = rows;
-        GenerateCompanyData(*db, options);
-        db->close();
-        QDir(home).removeRecursively();
-        QDir().rename(partial, home);
-    }
-    return *open.emplace(rows, Database::open(path)).first->second;
+    GeneratorOptions options;
+    options.accounts = 1000;
+    options.movements = rows;
+    return *open.emplace(rows, OpenGeneratedCompany(g_dataFolder, QStringLiteral("list-v1-%1").arg(rows), options))
+                .first->second;
 }
 
 std::vector<ListColumn> columns()
