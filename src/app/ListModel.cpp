@@ -169,6 +169,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return m_style ? m_style(*this, index.row(), index.column(), role) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
     if (source < 0)

@@ -70,6 +70,10 @@ public:
     std::vector<Money> sumMoney(const std::vector<QByteArray>& fields) const;
     std::vector<Quantity> sumQuantity(const std::vector<QByteArray>& fields) const;
 
+    // Colours of cells (background and foreground roles), by the list.
+    using Style = std::function<QVariant(const ListModel&, int row, int column, int role)>;
+    void setStyle(Style style) { m_style = std::move(style); }
+
     // The display text of a value in a column's format.
     QString format(const QVariant& value, ColumnFormat format) const;
 
@@ -79,6 +83,7 @@ private:
 
     std::vector<ListColumn> m_columns;
     std::function<QString()> m_currency;
+    Style m_style;
     Database* m_db = nullptr;
     BoundSql m_query;
     std::optional<Query> m_statement;

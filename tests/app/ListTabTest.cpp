@@ -167,7 +167,7 @@ TEST_F(ListFrame, TheSearchGuardAndTypedTextAsAValue)
     // nothing and change no statement.
     for (const char* typed : {"x\" or 1=1 --", "KUTU0' or '1'='1", "%' --"}) {
         SCOPED_TRACE(typed);
-        std::optional<BoundSql> bound = list->spec().filter(ListFilter{0, 0, typed, {}, {}});
+        std::optional<BoundSql> bound = list->spec().filter(ListFilter{{}, typed, {}, {}});
         ASSERT_TRUE(bound);
         EXPECT_FALSE(bound->sql.contains(QString::fromUtf8(typed)));
         list->model()->setQuery(*bound);

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,20 +49,14 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
     filterBar->setSettings(&m_main.ini(), reportError);
     auto* bar = new QHBoxLayout(filterBar);
     bar->setContentsMargins(4, 2, 4, 2);
-    if (!m_spec.kinds.isEmpty()) {
-        kindBox = new QComboBox(filterBar);
-        kindBox->addItems(m_spec.kinds);
-        bar->addWidget(kindBox);
-        connect(kindBox, &QComboBox::currentIndexChanged, this, [this] { runFilter(); });
-    }
-    if (!m_spec.searchFields.isEmpty()) {
-        fieldBox = new QComboBox(filterBar);
-        fieldBox->addItems(m_spec.searchFields);
-        bar->addWidget(fieldBox);
-        connect(fieldBox, &QComboBox::currentIndexChanged, this, [this] {
-            if (!searchBox->text().isEmpty())
-                runFilter();
-        });
+    for (const ListSpec::Combo& c : m_spec.combos) {
+        auto* box = new QComboBox(filterBar);
+        box->addItems(c.items);
+        box->setCurrentIndex(c.initial);
+        box->setToolTip(c.hint);
+        bar->addWidget(box);
+        comboBoxes.push_back(box);
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { runFilter(); });
     }
     searchBox = new QLineEdit(filterBar);
     searchBox->setObjectName(QStringLiteral("searchBox"));
@@ -69,6 +64,17 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
     searchBox->setClearButtonEnabled(true);
     bar->addWidget(searchBox, 1);
     connect(searchBox, &QLineEdit::textChanged, this, &ListTab::searchTextChanged);
+    if (m_spec.upperCaseSearch) {
+        // Capitals as typed, the Turkish way (i -> İ, ı -> I).
+        connect(searchBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const QString upper = QLocale(QLocale::Turkish).toUpper(text);
+            if (upper != text) {
+                const int cursor = searchBox->cursorPosition();
+                searchBox->setText(upper);
+                searchBox->setCursorPosition(cursor);
+            }
+        });
+    }
     if (m_spec.dates) {
         firstDate = new DateBox(QStringLiteral("İlk Tarih"), filterBar);
         lastDate = new DateBox(QStringLiteral("Son Tarih"), filterBar);
@@ -96,6 +102,8 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
     layout->addWidget(filterBar);
 
     m_model = new ListModel(m_spec.columns, [this] { return m_main.settings().ParaBirimi; }, this);
+    if (m_spec.style)
+        m_model->setStyle(m_spec.style);
     m_grid = new ListGrid(this);
     m_grid->setModel(m_model);
     m_grid->setLayoutState(m_layout.get());
@@ -116,6 +124,14 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this, widths] {
         for (int c = 0; c < int(widths->size()) && c < m_model->columnCount(); ++c)
             m_grid->setColumnWidth(c, (*widths)[size_t(c)]);
+    });
+    if (!m_spec.sorts.empty()) {
+        m_grid->horizontalHeader()->setSectionsClickable(true);
+        connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListTab::sortBy);
+    }
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (m_spec.rowChanged)
+            m_spec.rowChanged(*this);
     });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_editAction && m_editAction->isEnabled())
@@ -154,6 +170,8 @@ ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
     popup->addSeparator();
     addAction(QStringLiteral("Kolonları Sıfırla"), QStringLiteral("Kolonları Sıfırla"),
               [this] { m_layout->reset(m_grid); }, false);
+    if (m_spec.setup)
+        m_spec.setup(*this);
 }
 
 ListTab::~ListTab() = default;
@@ -191,18 +209,71 @@ void ListTab::enter()
 
 void ListTab::reload()
 {
-    m_model->setDatabase(m_main.db());
-    m_model->setQuery(m_spec.base());
+    // The filter bar goes back to its first state.
+    m_clearing = true;
+    for (size_t i = 0; i < comboBoxes.size(); ++i)
+        comboBoxes[i]->setCurrentIndex(m_spec.combos[i].initial);
+    searchBox->clear();
+    if (firstDate)
+        firstDate->clear();
+    if (lastDate)
+        lastDate->clear();
+    m_clearing = false;
+    load(m_spec.base());
     setFiltered(false);
     afterLoad(0);
+}
+
+void ListTab::load(const BoundSql& query)
+{
+    m_model->setDatabase(m_main.db());
+    m_model->setQuery(query);
+    m_lastSearch = query;
+    m_sortColumn = -1;
+    m_grid->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void ListTab::narrow(const BoundSql& query)
+{
+    m_model->setDatabase(m_main.db());
+    m_model->setQuery(query);
+    m_narrowed = true;
+    m_grid->setStyleSheet(QString::fromLatin1(kFilteredStyle));
+    afterLoad(0);
+}
+
+void ListTab::sortBy(int column)
+{
+    const ListSpec::Sort* sort = nullptr;
+    for (const ListSpec::Sort& s : m_spec.sorts)
+        if (s.column == column)
+            sort = &s;
+    if (!sort || m_model->rowCount() == 0)
+        return;
+    try {
+        // Ascending first; a second click on the same title turns it round.
+        const bool ascending = !(m_sortColumn == column && m_sortAscending);
+        BoundSql sorted = m_lastSearch;
+        sorted.sql += sort->orderBy + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        m_model->setDatabase(m_main.db());
+        m_model->setQuery(sorted);
+        m_sortColumn = column;
+        m_sortAscending = ascending;
+        m_grid->horizontalHeader()->setSortIndicatorShown(true);
+        m_grid->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        m_main.ShowTimedNotification(4000, QStringLiteral("SIRALAMA"), ascending ? sort->ascending : sort->descending);
+        afterLoad(0);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("1dbg1tc_"), e);
+    }
 }
 
 ListFilter ListTab::currentFilter() const
 {
     ListFilter f;
-    f.kind = kindBox ? kindBox->currentIndex() : 0;
-    f.field = fieldBox ? fieldBox->currentIndex() : 0;
-    f.text = searchBox->text();
+    for (const QComboBox* box : comboBoxes)
+        f.combos << box->currentText();
+    f.text = searchBox->text().trimmed();
     f.first = firstDate ? firstDate->date() : QDate();
     f.last = lastDate ? lastDate->date() : QDate();
     return f;
@@ -218,8 +289,7 @@ void ListTab::runFilter()
             reload();
             return;
         }
-        m_model->setDatabase(m_main.db());
-        m_model->setQuery(std::move(*filtered));
+        load(*filtered);
         setFiltered(true);
         afterLoad(0);
     } catch (const std::exception& e) {
@@ -244,6 +314,7 @@ void ListTab::searchTextChanged(const QString& text)
 void ListTab::setFiltered(bool filtered)
 {
     m_filterInEffect = filtered;
+    m_narrowed = false;
     m_grid->setStyleSheet(filtered ? QString::fromLatin1(kFilteredStyle) : QString());
     if (m_totalsLine)
         m_totalsLine->hide();

@@ -26,14 +26,14 @@ class DateBox;
 class GradientPanel;
 class GradientToolBar;
 class GridLayoutState;
+class ListTab;
 class ListGrid;
 class TForm1;
 
 // What the filter bar holds when the list is filtered.
 struct ListFilter {
-    int kind = 0;       // index in the kind box ("Tümü" is 0)
-    int field = 0;      // index in the search-field box
-    QString text;       // the search text, guarded (no apostrophe, at most 180 characters)
+    QStringList combos; // the chosen item of each box of the bar, in order
+    QString text;       // the search text, guarded and trimmed
     QDate first, last;  // the date boxes; invalid = no limit
 };
 
@@ -69,8 +69,14 @@ struct ListSpec {
     // The list for the filter bar's state; nothing when the bar holds no
     // filter (the whole list is loaded then).
     std::function<std::optional<BoundSql>(const ListFilter&)> filter;
-    QStringList kinds;        // the kind box ("Tümü" first); empty: none
-    QStringList searchFields; // the search-field box; empty: none
+    // The boxes of the filter bar (kind, search field, position, state...).
+    struct Combo {
+        QStringList items;
+        int initial = 0;
+        QString hint;
+    };
+    std::vector<Combo> combos;
+    bool upperCaseSearch = false; // the search text in capitals, the Turkish way
     bool dates = false;       // "İlk Tarih" and "Son Tarih" boxes
     bool keepSearch = true;   // the "Aramayı Koru" box
     QString reloadHint = QStringLiteral("Yeniden Yükle");
@@ -81,6 +87,22 @@ struct ListSpec {
         QByteArray field;
     };
     std::vector<Total> totals;
+    // Colours of a cell (Qt::BackgroundRole / Qt::ForegroundRole); an
+    // invalid QVariant leaves the grid's own.
+    std::function<QVariant(const ListModel&, int row, int column, int role)> style;
+    // Columns sorted by a click on their title: the order field and the
+    // notices of the two directions.
+    struct Sort {
+        int column;
+        QString orderBy;   // " Order By ID"
+        QString ascending; // "Cari No KÜÇÜKTEN -> BÜYÜĞE sıralandı."
+        QString descending;
+    };
+    std::vector<Sort> sorts;
+    // Runs after the list was built (extra controls, keys).
+    std::function<void(ListTab&)> setup;
+    // Runs when the current row changes.
+    std::function<void(ListTab&)> rowChanged;
     bool totalsQuantity = false;
     QKeyCombination totalsKey = QKeyCombination(Qt::ControlModifier, Qt::Key_O);
     bool totalsDifference = false; // a third box: first − second
@@ -135,6 +157,15 @@ public:
     void sum();
     // Ctrl+Space: the number of rows.
     void showRowCount();
+    // Shows one statement's rows as a narrowed list (coloured, the show-all
+    // action enabled), without changing the last search.
+    void narrow(const BoundSql& query);
+    bool narrowed() const { return m_narrowed; }
+    // The statement of the last reload or search, without an order: the
+    // base of a sort by a title click.
+    const BoundSql& lastSearch() const { return m_lastSearch; }
+    // A title click on `column` (nothing for a column that is not sortable).
+    void sortBy(int column);
 
     QStringList totalsTexts() const;
     bool totalsShown() const;
@@ -142,8 +173,7 @@ public:
     // Controls, for the window's own code and tests.
     GradientToolBar* toolBar = nullptr;
     GradientPanel* filterBar = nullptr;
-    QComboBox* kindBox = nullptr;
-    QComboBox* fieldBox = nullptr;
+    std::vector<QComboBox*> comboBoxes;
     QLineEdit* searchBox = nullptr;
     QCheckBox* keepSearchBox = nullptr;
     DateBox* firstDate = nullptr;
@@ -156,6 +186,7 @@ public:
 private:
     void searchTextChanged(const QString& text);
     void setFiltered(bool filtered);
+    void load(const BoundSql& query);
     void afterLoad(qint64 keepId);
     void report(const QString& tag, const std::exception& e);
 
@@ -169,6 +200,10 @@ private:
     QAction* m_editAction = nullptr;
     bool m_filterInEffect = false;
     bool m_clearing = false;
+    bool m_narrowed = false;
+    BoundSql m_lastSearch;
+    int m_sortColumn = -1;
+    bool m_sortAscending = false;
 };
 
 } // namespace ferlo

@@ -74,6 +74,25 @@ public:
     // The current and selected cash box and bank account.
     PlaceSelection places;
 
+    // The current account: the account list's current row (1 before the
+    // list has one), kept up to date by the account list.
+    qint64 CurrentAccountID = 1;
+    QString CurrentAccountUnvan;
+    QString CurrentAccountHesap; // "Aktif" or "Pasif"
+    // The account chosen in the picker or set by an opener for a posting.
+    qint64 SelectedCariID = 0;
+    QString SelectedCariUnvan;
+    // Set by a choice in the picker window; cleared when it opens.
+    bool PickerChoiceMade = false;
+    // Narrows the account list to one account (after an account posting);
+    // installed by the account list.
+    std::function<void(qint64 cariId)> ShowAccountHook;
+    void ShowAccount(qint64 cariId)
+    {
+        if (ShowAccountHook)
+            ShowAccountHook(cariId);
+    }
+
     // --- main tabs and lists ----------------------------------------------
     enum MainTab {
         TabFatura, TabIrsaliye, TabSiparis, TabTeklif, TabCekSenet,
