@@ -35,7 +35,7 @@ BoundSql BuildAccountListQuery(const QString& field, const QString& position, co
                                const QString& balance, const QString& text)
 {
     const BoundSql all{QStringLiteral("select * from Cari"), {}};
-    if (field == QLatin1String("Cari NO ya Göre")) {
+    if (field == QStringLiteral("Cari NO ya Göre")) {
         if (text.isEmpty())
             return all;
         bool number = false;
@@ -55,7 +55,7 @@ BoundSql BuildAccountListQuery(const QString& field, const QString& position, co
         return all;
 
     QString pattern = text;
-    if (position == QLatin1String("Baş Kısmında Ara"))
+    if (position == QStringLiteral("Baş Kısmında Ara"))
         pattern = text + QLatin1Char('%');
     else if (position == QStringLiteral("İç Kısmında Ara"))
         pattern = QLatin1Char('%') + text + QLatin1Char('%');

@@ -1,3 +1,4 @@
+#include "accounts/windows/AccountList.h"
 #include "app/ProgramInfo.h"
 #include "app/windows/MainWindow.h"
 #include "platform/ProgramFolder.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
 
     ferlo::TForm1 mainWindow(options);
     ferlo::InstallDocumentLists(mainWindow);
+    ferlo::InstallAccountList(mainWindow);
     if (!mainWindow.FormCreate())
         return 0;
     mainWindow.show();

@@ -233,13 +233,37 @@ void ListTab::load(const BoundSql& query)
     m_grid->horizontalHeader()->setSortIndicatorShown(false);
 }
 
-void ListTab::narrow(const BoundSql& query)
+void ListTab::narrow(const BoundSql& query, bool asSearch)
 {
-    m_model->setDatabase(m_main.db());
-    m_model->setQuery(query);
+    if (asSearch) {
+        load(query);
+    } else {
+        m_model->setDatabase(m_main.db());
+        m_model->setQuery(query);
+    }
     m_narrowed = true;
+    if (showAllAction) {
+        showAllAction->setEnabled(true);
+        showAllAction->setToolTip(m_showAllHint);
+    }
     m_grid->setStyleSheet(QString::fromLatin1(kFilteredStyle));
     afterLoad(0);
+}
+
+QAction* ListTab::addShowAllAction(const QString& text, const QString& hint)
+{
+    m_showAllHint = hint;
+    showAllAction = addAction(text, QString(), [this] {
+        try {
+            const qint64 id = currentId();
+            reload();
+            selectId(id);
+        } catch (const std::exception& e) {
+            report(QStringLiteral("1crler_"), e);
+        }
+    });
+    showAllAction->setEnabled(false);
+    return showAllAction;
 }
 
 void ListTab::sortBy(int column)
@@ -315,6 +339,10 @@ void ListTab::setFiltered(bool filtered)
 {
     m_filterInEffect = filtered;
     m_narrowed = false;
+    if (showAllAction && !filtered) {
+        showAllAction->setEnabled(false);
+        showAllAction->setToolTip(QString());
+    }
     m_grid->setStyleSheet(filtered ? QString::fromLatin1(kFilteredStyle) : QString());
     if (m_totalsLine)
         m_totalsLine->hide();

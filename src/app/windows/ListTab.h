@@ -79,6 +79,7 @@ struct ListSpec {
     bool upperCaseSearch = false; // the search text in capitals, the Turkish way
     bool dates = false;       // "İlk Tarih" and "Son Tarih" boxes
     bool keepSearch = true;   // the "Aramayı Koru" box
+    bool openAtStart = false; // loaded right after login, not on the first visit
     QString reloadHint = QStringLiteral("Yeniden Yükle");
     std::optional<ListReportSpec> report;
     // The totals line: money (or quantity) fields summed on demand.
@@ -158,8 +159,13 @@ public:
     // Ctrl+Space: the number of rows.
     void showRowCount();
     // Shows one statement's rows as a narrowed list (coloured, the show-all
-    // action enabled), without changing the last search.
-    void narrow(const BoundSql& query);
+    // action enabled). A search (the card's title search) becomes the base
+    // of a title-click sort; one account shown after a posting does not.
+    void narrow(const BoundSql& query, bool asSearch = false);
+    // "Show all again": enabled while the list is narrowed, it reloads the
+    // whole list and stays on the same row. Made by the list that wants it.
+    QAction* addShowAllAction(const QString& text, const QString& hint);
+    QAction* showAllAction = nullptr;
     bool narrowed() const { return m_narrowed; }
     // The statement of the last reload or search, without an order: the
     // base of a sort by a title click.
@@ -202,6 +208,7 @@ private:
     bool m_clearing = false;
     bool m_narrowed = false;
     BoundSql m_lastSearch;
+    QString m_showAllHint;
     int m_sortColumn = -1;
     bool m_sortAscending = false;
 };

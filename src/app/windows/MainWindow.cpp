@@ -333,8 +333,11 @@ bool TForm1::PostLoginSetup()
 {
     MainSetupDone = true;
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint);
-    for (ListTab* l : m_lists)
+    for (ListTab* l : m_lists) {
         l->model()->setDatabase(m_db.get());
+        if (l->spec().openAtStart)
+            l->enter();
+    }
     PageControl2->tabBar()->show();
     // The invoice list opens at once; every other list on its first visit.
     PageControl2->setCurrentIndex(TabFatura);

@@ -1,0 +1,278 @@
+#include "accounts/windows/AccountList.h"
+
+#include "accounts/AccountDeletion.h"
+#include "accounts/AccountSearch.h"
+#include "accounts/windows/AccountTotalsWindow.h"
+#include "accounts/windows/TForm2.h"
+#include "app/ProgramInfo.h"
+#include "app/windows/KeyDispatcher.h"
+#include "app/windows/Layouts.h"
+#include "app/windows/ListTab.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "store/Database.h"
+#include "store/Sequences.h"
+
+#include <QAction>
+#include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QRegularExpressionValidator>
+
+namespace ferlo {
+
+namespace {
+
+enum Column {
+    ColID, ColTarih, ColUnvan, ColYetkili, ColGsm, ColTel, ColFax, ColAdres, Colil, Colilce, ColVergiDaire,
+    ColVergiNo, ColEPosta, ColWeb, ColCLimit, ColHesap, ColSTarih, ColBorc, ColAlacak, ColBakiye
+};
+
+enum Combo { ComboField, ComboPosition, ComboStatus, ComboBalance };
+
+std::vector<ListColumn> accountColumns()
+{
+    return {{"ID", "Cari No", ColumnFormat::Integer},
+            {"Tarih", "Kayıt Tarihi", ColumnFormat::Date},
+            {"Unvan", "Ünvan", ColumnFormat::Text},
+            {"Yetkili", "Yetkili", ColumnFormat::Text},
+            {"Gsm", "GSM", ColumnFormat::Text},
+            {"Tel", "Tel", ColumnFormat::Text},
+            {"Fax", "GSM2", ColumnFormat::Text},
+            {"Adres", "Adres", ColumnFormat::Text},
+            {"il", "il", ColumnFormat::Text},
+            {"ilce", "ilçe", ColumnFormat::Text},
+            {"VergiDaire", "Vergi Dairesi", ColumnFormat::Text},
+            {"VergiNo", "Vergi No", ColumnFormat::Text},
+            {"EPosta", "E-Posta", ColumnFormat::Text},
+            {"Web", "Web", ColumnFormat::Text},
+            {"CLimit", "Cari Risk Limiti", ColumnFormat::Money},
+            {"Hesap", "Aktif-Pasif", ColumnFormat::Text},
+            {"STarih", "Son İşlem Tarihi", ColumnFormat::Date},
+            {"Borc", "Borç", ColumnFormat::Money},
+            {"Alacak", "Alacak", ColumnFormat::Money},
+            {"Bakiye", "Bakiye", ColumnFormat::Money}};
+}
+
+std::vector<ListSpec::Sort> accountSorts()
+{
+    auto numeric = [](int column, const char* field, const char* caption) {
+        const QString c = QString::fromUtf8(caption);
+        return ListSpec::Sort{column, QStringLiteral(" Order By ") + QString::fromLatin1(field),
+                              c + QStringLiteral(" KÜÇÜKTEN -> BÜYÜĞE sıralandı."),
+                              c + QStringLiteral(" BÜYÜKTEN -> KÜÇÜĞE sıralandı.")};
+    };
+    return {numeric(ColID, "ID", "Cari No"),
+            numeric(ColTarih, "Tarih", "Kayıt Tarihi"),
+            {ColUnvan, QStringLiteral(" Order By Unvan"), QStringLiteral("Ünvan A dan Z ye sıralandı."),
+             QStringLiteral("Ünvan Z den A ya sıralandı.")},
+            numeric(ColSTarih, "STarih", "Son İşlem Tarihi"),
+            numeric(ColBorc, "Borc", "Borç"),
+            numeric(ColAlacak, "Alacak", "Alacak"),
+            numeric(ColBakiye, "Bakiye", "Bakiye")};
+}
+
+// The search field decides what the text box takes and which boxes apply.
+void fieldChanged(ListTab& list)
+{
+    const QString field = list.comboBoxes[ComboField]->currentText();
+    const bool digits = field == QStringLiteral("Cari NO ya Göre") || field == QStringLiteral("GSM ye Göre");
+    const bool narrowing = !digits && field != QStringLiteral("İle Göre") && field != QStringLiteral("İlçeye Göre");
+    for (int c : {ComboPosition, ComboStatus, ComboBalance})
+        list.comboBoxes[size_t(c)]->setEnabled(narrowing);
+    static const QRegularExpression onlyDigits(QStringLiteral("[0-9]*"));
+    if (digits) {
+        list.searchBox->clear();
+        list.searchBox->setValidator(new QRegularExpressionValidator(onlyDigits, list.searchBox));
+    } else {
+        list.searchBox->setValidator(nullptr);
+    }
+}
+
+void narrowToAccount(TForm1& main, ListTab& list, qint64 id)
+{
+    try {
+        list.narrow(BoundSql{QStringLiteral("select * from Cari where ID=:ID"), {{":ID", id}}});
+    } catch (const std::exception& e) {
+        main.ReportError(QStringLiteral("1gca_") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+void DeleteCurrentAccount(TForm1& main, ListTab& list)
+{
+    const qint64 id = list.currentId();
+    if (id <= 0 || !MayDelete(main.currentUser().Cari))
+        return;
+    try {
+        const std::vector<CensusLine> census = AccountCensus(*main.db(), id);
+        if (AnyLinked(census)) {
+            Information(QStringLiteral("Bu Cari Hareket Görmüş Silinemez."), &main);
+            Information(CensusMessage(census), &main);
+            return;
+        }
+        if (!ShowMessage(MessageKind::Warning, QStringLiteral("Cari Silinecek ?"), &main))
+            return;
+        if (!DeleteUnusedAccount(*main.db(), id))
+            return;
+        main.RefreshViews();
+        list.reload();
+        list.selectId(nearestEarlierId(*main.db(), "Cari", id));
+    } catch (const std::exception& e) {
+        main.db()->transaction().rollback();
+        main.RefreshViews();
+        main.ReportError(QStringLiteral("1tb4c_") + QString::fromUtf8(e.what()));
+    }
+}
+
+ListTab* InstallAccountList(TForm1& main)
+{
+    ListSpec spec;
+    spec.name = QStringLiteral("Cari");
+    spec.gridSection = QStringLiteral("CAGrd");
+    spec.columns = accountColumns();
+    spec.base = [] { return BoundSql{QStringLiteral("Select * from Cari"), {}}; };
+    spec.combos = {{AccountSearch::fields(), 1, QString()},
+                   {AccountSearch::positions(), 0, QString()},
+                   {AccountSearch::states(), 0, QString()},
+                   {AccountSearch::balances(), 0, QString()}};
+    spec.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
+        return BuildAccountListQuery(f.combos.value(ComboField), f.combos.value(ComboPosition),
+                                     f.combos.value(ComboStatus), f.combos.value(ComboBalance), f.text);
+    };
+    spec.upperCaseSearch = true;
+    spec.keepSearch = false;
+    spec.openAtStart = true; // its row is the current account of the program
+    spec.reloadHint = QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L");
+    spec.sorts = accountSorts();
+    spec.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
+        if (role == Qt::BackgroundRole && model.value(row, "Hesap").toString() == QLatin1String("Pasif"))
+            return QColor(0xC0, 0xC0, 0xC0);
+        if (role == Qt::ForegroundRole && column == ColBakiye) {
+            const QVariant v = model.value(row, "Bakiye");
+            if (v.isNull())
+                return QVariant();
+            const Money balance = Money::fromDouble(v.toDouble());
+            if (balance < Money())
+                return QColor(Qt::red);
+            if (balance.isZero())
+                return QColor(Qt::blue);
+        }
+        return QVariant();
+    };
+    ListReportSpec report;
+    report.title = QStringLiteral("KAYITLI CARİLER");
+    report.heading = QStringLiteral("CARİ LİSTESİ");
+    report.columns = {{QStringLiteral("Cari NO"), "ID", ColumnFormat::Integer, 0.6},
+                      {QStringLiteral("Ünvan"), "Unvan", ColumnFormat::Text, 2.5},
+                      {QStringLiteral("GSM"), "Gsm", ColumnFormat::Text, 1},
+                      {QStringLiteral("Adres"), "Adres", ColumnFormat::Text, 2.2},
+                      {QStringLiteral("Bakiye"), "Bakiye", ColumnFormat::Money, 1.2}};
+    report.sums = {{QStringLiteral("Toplam Bakiye ="), "Bakiye"}};
+    report.rowCount = true;
+    spec.report = report;
+    spec.rowChanged = [&main](ListTab& list) {
+        const int row = list.currentRow();
+        if (row < 0)
+            return;
+        main.CurrentAccountID = list.model()->idAt(row);
+        main.CurrentAccountUnvan = list.model()->value(row, "Unvan").toString();
+        main.CurrentAccountHesap = list.model()->value(row, "Hesap").toString();
+        if (main.PageControl2->currentIndex() == TForm1::TabCari)
+            main.setWindowTitle(QString::fromUtf8(ProgramTitle) + QStringLiteral(" - ") + main.CurrentAccountUnvan);
+    };
+    spec.setup = [](ListTab& list) {
+        QObject::connect(list.comboBoxes[ComboField], &QComboBox::currentIndexChanged, &list,
+                         [&list] { fieldChanged(list); });
+        list.searchBox->setPlaceholderText(QStringLiteral("ARA"));
+        list.searchBox->setMaxLength(180);
+    };
+
+    ListTab* list = main.addList(TForm1::TabCari, std::move(spec), QStringLiteral("Kayıtlı Cariler"));
+    ListTab& l = *list;
+
+    auto allowed = [&main] { return MayAddOrChange(main.currentUser().Cari); };
+    QAction* add = l.addAction(QStringLiteral("Yeni Cari Ekle"),
+                               QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. Ekle.  Ctrl + E"), [&main, allowed] {
+                                   if (!allowed())
+                                       return;
+                                   if (const auto id = OpenAccountCard(main, 0, 1))
+                                       main.ShowAccount(*id);
+                               });
+    QAction* edit = l.addAction(
+        QStringLiteral("Değiştir"),
+        QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. İletişim Bilgilerini Değiştir.  Ctrl + D"),
+        [&main, &l, allowed] {
+            if (!allowed() || l.currentId() <= 0)
+                return;
+            if (const auto id = OpenAccountCard(main, l.currentId(), 2))
+                main.ShowAccount(*id);
+        });
+    l.setEditAction(edit);
+    QAction* note = l.addAction(QStringLiteral("Not"), QStringLiteral("Not   Ctrl+N"), [&main, &l, allowed] {
+        if (!allowed() || l.currentId() <= 0)
+            return;
+        if (const auto id = OpenAccountCard(main, l.currentId(), 3))
+            main.ShowAccount(*id);
+    });
+    QAction* remove = l.addAction(
+        QStringLiteral("Sil"),
+        QStringLiteral("Cari'nin Bütün İletişim Bilgileri Ve Yaptığı Parasal İşlemlerini Sil.  Ctrl + S"),
+        [&main, &l] { DeleteCurrentAccount(main, l); });
+    QAction* showAll =
+        l.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L"));
+    l.addAction(QStringLiteral("Listeyi Topla"), QStringLiteral("Listeyi Topla"), [&main] { MenuItem40Click(main); },
+                false);
+    l.addAction(QStringLiteral("Standart Kolon Ayarları"), QStringLiteral("Standart Kolon Ayarları  Ctrl + K"),
+                [&main, &l] {
+                    // The columns a shop reads most, the rest hidden.
+                    const int wide = (main.width() - 720) / 2;
+                    for (int c = 0; c < l.model()->columnCount(); ++c) {
+                        int width = 0;
+                        if (c == ColID || c == ColTarih)
+                            width = 80;
+                        else if (c == ColUnvan || c == ColAdres)
+                            width = wide;
+                        else if (c == ColGsm)
+                            width = 90;
+                        else if (c == ColBorc || c == ColAlacak || c == ColBakiye)
+                            width = 140;
+                        l.grid()->setColumnWidth(c, width);
+                    }
+                    QFont font = l.grid()->font();
+                    font.setPointSize(9);
+                    l.grid()->setFont(font);
+                    l.layoutState().changed = true;
+                },
+                false);
+    auto* reminder = new QAction(QStringLiteral("Yazı Büyüklüğü İçin   Ctrl + Fare Tekerlek"), &l);
+    reminder->setEnabled(false);
+    l.popup->addAction(reminder);
+    l.grid()->setColumnHidden(ColSTarih, true);
+
+    // A reload leaves the narrowed state.
+    QObject::connect(l.reloadButton, &QAbstractButton::clicked, &l, [&main] {
+        main.ShowTimedNotification(4000, QStringLiteral("KAYITLI CARİLER"),
+                                   QStringLiteral("Bütün Kayıtlı Carilerin(Müşteri,Ürün Tedarikcisi,Eleman Vb.) "
+                                                  "Bilgileri İle Birlikte Gösterildiği Ekran."));
+    });
+    main.ShowAccountHook = [&main, &l](qint64 id) { narrowToAccount(main, l, id); };
+
+    const QString context = l.spec().name;
+    KeyDispatcher& keys = main.keys();
+    const auto ctrl = Qt::ControlModifier;
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_E), [add] { add->trigger(); });
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_D), [edit] { edit->trigger(); });
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_N), [note] { note->trigger(); });
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_S), [remove] { remove->trigger(); });
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_L), [showAll] {
+        if (showAll->isEnabled())
+            showAll->trigger();
+    });
+    return list;
+}
+
+} // namespace ferlo

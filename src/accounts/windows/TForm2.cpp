@@ -1,0 +1,479 @@
+#include "accounts/windows/TForm2.h"
+
+#include "accounts/AccountSearch.h"
+#include "app/windows/AmountBox.h"
+#include "app/windows/DateBox.h"
+#include "app/windows/Gradient.h"
+#include "app/windows/ListTab.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "app/windows/NotificationPopup.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ferlo {
+
+namespace {
+
+constexpr int kMemoLimit = 100000;
+constexpr int kTypedColour = 0xF0FBFF; // a box typed into
+const char* const kAccountList = "Cari";
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString turkishUpper(const QString& text)
+{
+    return QLocale(QLocale::Turkish).toUpper(text);
+}
+
+void setBase(QWidget* box, const QColor& colour)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+// The account list of the main window, when it is the visible list.
+ListTab* visibleAccountList(TForm1& main)
+{
+    ListTab* list = main.list(QString::fromLatin1(kAccountList));
+    if (!list || main.ActiveList != list || !main.PageControl2
+        || main.PageControl2->currentIndex() != TForm1::TabCari)
+        return nullptr;
+    return list;
+}
+
+} // namespace
+
+// --- the window ---------------------------------------------------------------
+
+TForm2::TForm2(TForm1& main, std::function<void(const BoundSql&)> pickerSearch, QWidget* parent)
+    : QDialog(parent ? parent : &main), m_main(main), m_pickerSearch(std::move(pickerSearch))
+{
+    const QString currency = main.settings().ParaBirimi;
+
+    Panel1 = new GradientPanel(this);
+    Panel1->setSettings(&main.ini(), [&main](const QString& text) { main.ReportError(text); });
+    auto* form = new QFormLayout(Panel1);
+
+    DateTimePicker1 = new DateBox(QStringLiteral("Tarih"), Panel1);
+    DateTimePicker1->setClearsOnClick(false);
+    form->addRow(QStringLiteral("Tarih"), DateTimePicker1);
+
+    Edit1 = textBox(100);
+    Button1 = new QPushButton(QStringLiteral("?"), Panel1);
+    Button1->setFixedWidth(24);
+    Button1->setAutoDefault(false);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(Edit1);
+    titleRow->addWidget(Button1);
+    form->addRow(QStringLiteral("Ünvan"), titleRow);
+
+    Edit2 = textBox(100);
+    form->addRow(QStringLiteral("Yetkili"), Edit2);
+    const auto digitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    Edit3 = textBox(20);
+    Edit3->setValidator(digitsOnly);
+    form->addRow(QStringLiteral("GSM"), Edit3);
+    Edit4 = textBox(20);
+    Edit4->setValidator(digitsOnly);
+    form->addRow(QStringLiteral("Telefon"), Edit4);
+    Edit5 = textBox(20);
+    Edit5->setValidator(digitsOnly);
+    form->addRow(QStringLiteral("GSM2"), Edit5);
+    Edit6 = textBox(250);
+    form->addRow(QStringLiteral("Adres"), Edit6);
+    Edit7 = textBox(20);
+    form->addRow(QStringLiteral("İl"), Edit7);
+    Edit8 = textBox(20);
+    form->addRow(QStringLiteral("İlçe"), Edit8);
+    Edit9 = textBox(25);
+    form->addRow(QStringLiteral("Ver.Dair."), Edit9);
+    Edit10 = textBox(25);
+    form->addRow(QStringLiteral("Ver. No"), Edit10);
+    Edit11 = textBox(50);
+    form->addRow(QStringLiteral("E-Posta"), Edit11);
+    Edit12 = textBox(100);
+    form->addRow(QStringLiteral("Web"), Edit12);
+
+    DBEdit1 = new AmountBox(Panel1);
+    DBEdit1->setCurrency(currency);
+    DBEdit1->setAlignment(Qt::AlignRight);
+    DBEdit1->setToolTip(QStringLiteral("'0' seçilmesi bu özelliğin pasif olmasını ve çalışmamasını sağlar."));
+    form->addRow(QStringLiteral("Risk Limiti ="), DBEdit1);
+
+    // Pick only: the box shows the stored text, the list changes it.
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setEditable(true);
+    ComboBox1->lineEdit()->setReadOnly(true);
+    ComboBox1->addItems({AccountStatus::Aktif, AccountStatus::Pasif});
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { markTyped(ComboBox1->lineEdit()); });
+    form->addRow(QStringLiteral("Aktif - Pasif"), ComboBox1);
+
+    Panel3 = new QWidget(this);
+    auto* noteLayout = new QVBoxLayout(Panel3);
+    noteLayout->setContentsMargins(10, 0, 0, 0);
+    Memo1 = new QPlainTextEdit(Panel3);
+    noteLayout->addWidget(Memo1);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = Memo1->toPlainText();
+        if (text.size() > kMemoLimit) {
+            QSignalBlocker block(Memo1);
+            Memo1->setPlainText(text.left(kMemoLimit));
+            Memo1->moveCursor(QTextCursor::End);
+        }
+    });
+    Panel3->hide();
+
+    BitBtn3 = new QPushButton(QStringLiteral("Kaydet"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Not"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Çıkış"), this);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, Button1}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    setNoteMark(false);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(BitBtn2);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel3);
+    layout->addLayout(buttons);
+
+    // Capitals the Turkish way while typing ("ali" shows "ALİ").
+    for (QLineEdit* edit : {Edit1, Edit2})
+        connect(edit, &QLineEdit::textEdited, this, [edit](const QString& text) {
+            const QString upper = turkishUpper(text);
+            if (upper == text)
+                return;
+            const int position = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(qMin(position, int(upper.size())));
+        });
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
+
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+QLineEdit* TForm2::textBox(int maxLength)
+{
+    auto* edit = new QLineEdit(Panel1);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+void TForm2::setNewCard()
+{
+    m_cariId = 0;
+    setWindowTitle(NewCaption);
+    setNoteMark(false);
+    DBEdit1->setValue(Money());
+    DateTimePicker1->setDate(QDate::currentDate());
+    ComboBox1->setEditText(AccountStatus::Aktif);
+}
+
+void TForm2::setCard(qint64 cariId, const AccountCard& card)
+{
+    m_cariId = cariId;
+    setWindowTitle(ChangeCaption);
+    setNoteMark(!card.CNot.isEmpty());
+    DateTimePicker1->setDate(card.Tarih);
+    {
+        // Filling the boxes is no typing: the title search stays quiet.
+        QSignalBlocker block(Edit1);
+        Edit1->setText(card.Unvan);
+    }
+    Edit2->setText(card.Yetkili);
+    Edit3->setText(card.Gsm);
+    Edit4->setText(card.Tel);
+    Edit5->setText(card.Fax);
+    Edit6->setText(card.Adres);
+    Edit7->setText(card.il);
+    Edit8->setText(card.ilce);
+    Edit9->setText(card.VergiDaire);
+    Edit10->setText(card.VergiNo);
+    Edit11->setText(card.EPosta);
+    Edit12->setText(card.Web);
+    DBEdit1->setValue(card.CLimit);
+    ComboBox1->setEditText(card.Hesap);
+    Memo1->setPlainText(card.CNot);
+}
+
+AccountCard TForm2::card() const
+{
+    AccountCard c;
+    c.Tarih = DateTimePicker1->date();
+    c.Unvan = Edit1->text();
+    c.Yetkili = Edit2->text();
+    c.Gsm = Edit3->text();
+    c.Tel = Edit4->text();
+    c.Fax = Edit5->text();
+    c.Adres = Edit6->text();
+    c.il = Edit7->text();
+    c.ilce = Edit8->text();
+    c.VergiDaire = Edit9->text();
+    c.VergiNo = Edit10->text();
+    c.EPosta = Edit11->text();
+    c.Web = Edit12->text();
+    c.CLimit = DBEdit1->value();
+    c.Hesap = ComboBox1->currentText();
+    c.CNot = Memo1->toPlainText();
+    return c;
+}
+
+void TForm2::setNoteMark(bool hasNote)
+{
+    BitBtn2->setIcon(style()->standardIcon(hasNote ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon));
+    BitBtn2->setProperty("hasNote", hasNote);
+}
+
+void TForm2::markTyped(QWidget* box)
+{
+    setBase(box, fromWindowsColor(kTypedColour));
+}
+
+void TForm2::whitenBoxes()
+{
+    for (QWidget* box : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9,
+                                                        Edit10, Edit11, Edit12, DBEdit1, ComboBox1->lineEdit(), Memo1})
+        setBase(box, Qt::white);
+}
+
+void TForm2::BitBtn1Click()
+{
+    reject();
+}
+
+void TForm2::BitBtn2Click()
+{
+    const bool fields = Panel1->isHidden();
+    Panel1->setVisible(fields);
+    Panel3->setVisible(!fields);
+}
+
+void TForm2::Button1Click()
+{
+    m_main.ShowTimedNotification(4000, QStringLiteral("CARİ NEDİR?"),
+                                 QStringLiteral("Müşteri, ürün tedarikcisi, eleman vb. Sizinle parasal alışveriş yapan "
+                                                "kişi ya da kurum."));
+    if (NotificationPopup* popup = m_main.notification()) {
+        const QRect frame = m_main.frameGeometry();
+        popup->move(frame.left() + frame.width() - 320, frame.top() + 55);
+    }
+}
+
+void TForm2::BitBtn3Click()
+{
+    try {
+        if (const std::optional<QString> refusal = CheckAccountCard(card())) {
+            Information(*refusal, this);
+            Edit1->clear();
+            return;
+        }
+        whitenBoxes();
+        BitBtn3->setEnabled(false);
+        if (isNewCard()) {
+            SaveAccount(1);
+            BitBtn3->setEnabled(true);
+            Panel1->show();
+            Panel3->hide();
+            if (Edit1->isEnabled() && Edit1->isVisible())
+                Edit1->setFocus();
+        } else {
+            // A failed change keeps the window open for another try.
+            if (SaveAccount(2))
+                accept();
+        }
+    } catch (const std::exception& e) {
+        BitBtn3->setEnabled(true);
+        m_main.ReportError(QStringLiteral("2bb3c_") + errorText(e));
+    }
+}
+
+bool TForm2::SaveAccount(int mode)
+{
+    BitBtn3->setEnabled(false);
+    try {
+        Database& db = *m_main.db();
+        const AccountCard c = card();
+        qint64 id = m_cariId;
+        // Always the account the card was opened with, never a list's row.
+        if (mode == 1)
+            id = SaveNewAccount(db, c);
+        else
+            UpdateAccount(db, m_cariId, c);
+        m_savedId = id;
+        m_main.RefreshViews();
+        clearForNextEntry();
+        if (ListTab* list = m_main.list(QString::fromLatin1(kAccountList)); list && list->model()->isOpen())
+            list->selectId(id);
+        return true;
+    } catch (const AccountCardRefused& refused) {
+        BitBtn3->setEnabled(true);
+        Information(refused.message(), this);
+    } catch (const std::exception& e) {
+        // The posting has rolled everything back.
+        BitBtn3->setEnabled(true);
+        m_main.ReportError(QStringLiteral("2kdt_") + errorText(e));
+    }
+    return false;
+}
+
+void TForm2::clearForNextEntry()
+{
+    DateTimePicker1->setDate(QDate::currentDate());
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12})
+        edit->clear();
+    DBEdit1->setValue(std::nullopt);
+    ComboBox1->setEditText(AccountStatus::Aktif);
+    // The note keeps its text.
+}
+
+void TForm2::Edit1Change(const QString& text)
+{
+    if (m_main.RejectQuoteInSearchText(text)) {
+        Edit1->clear();
+        return;
+    }
+    if (!isNewCard())
+        return;
+    try {
+        // An existing account is seen before a twin is made.
+        const BoundSql search = BuildAccountListQuery(QStringLiteral("Ünvana Göre"), QStringLiteral("İç Kısmında Ara"),
+                                                      QStringLiteral("Tümü"), QStringLiteral("Tümü"),
+                                                      TrimCardText(text));
+        if (ListTab* list = visibleAccountList(m_main))
+            list->narrow(search, true);
+        if (m_pickerSearch)
+            m_pickerSearch(search);
+    } catch (const std::exception& e) {
+        m_main.ReportError(QStringLiteral("tf2e1c_") + errorText(e));
+    }
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Pop-ups (the status list) keep their own keys.
+    if (auto* widget = qobject_cast<QWidget*>(watched); !widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+            BitBtn1Click();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Enter anywhere saves; Escape closes once the key is let go.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (BitBtn3->isEnabled())
+            BitBtn3Click();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape)
+        return true;
+
+    const QString typedText = key->text();
+    for (QLineEdit* edit :
+         {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, static_cast<QLineEdit*>(DBEdit1)})
+        if (watched == edit && !typedText.isEmpty())
+            markTyped(edit);
+    if (watched == Memo1 || watched == Memo1->viewport()) {
+        if (!typedText.isEmpty())
+            markTyped(Memo1);
+        return false;
+    }
+    if ((watched == Edit1 || watched == Edit2) && typedText.size() == 1) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        // The Turkish letters are added in capitals at the end of the text,
+        // wherever the caret was.
+        static const QString letters = QStringLiteral("iİüÜçÇğĞöÖşŞ");
+        if (letters.contains(typedText)) {
+            edit->setText(edit->text() + turkishUpper(typedText));
+            edit->setCursorPosition(int(edit->text().size()));
+            return true;
+        }
+        if (watched == Edit1 && typedText == QStringLiteral("'"))
+            return true;
+    }
+    if (watched == ComboBox1 || watched == ComboBox1->lineEdit()) {
+        // Pick only: typed letters and Delete do nothing.
+        if (!typedText.isEmpty() || key->key() == Qt::Key_Delete)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // On the till the card takes the till's dark colours.
+    if (m_main.PageControl2 && m_main.PageControl2->currentIndex() == TForm1::TabHizliSatis) {
+        QPalette window = palette();
+        window.setColor(QPalette::Window, fromWindowsColor(0x808080));
+        setPalette(window);
+        setAutoFillBackground(true);
+        QPalette panel = Panel1->palette();
+        panel.setColor(QPalette::Window, fromWindowsColor(0x444444));
+        panel.setColor(QPalette::WindowText, fromWindowsColor(0x0DB9F2));
+        Panel1->setPalette(panel);
+        Panel1->setAutoFillBackground(true);
+    }
+}
+
+std::optional<qint64> OpenAccountCard(TForm1& main, qint64 cariId, int mode,
+                                      std::function<void(const BoundSql&)> pickerSearch)
+{
+    try {
+        std::optional<AccountCard> card;
+        if (mode != 1) {
+            card = LoadAccountCard(*main.db(), cariId);
+            if (!card)
+                return std::nullopt;
+        }
+        TForm2 window(main, std::move(pickerSearch));
+        if (mode == 1) {
+            window.setNewCard();
+        } else {
+            window.setCard(cariId, *card);
+            if (mode == 3)
+                window.BitBtn2Click();
+        }
+        ExecModal(window);
+        return window.savedId();
+    } catch (const std::exception& e) {
+        main.RefreshViews();
+        main.ReportError(QStringLiteral("1ckg__") + errorText(e));
+        return std::nullopt;
+    }
+}
+
+} // namespace ferlo

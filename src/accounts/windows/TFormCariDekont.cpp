@@ -1,0 +1,793 @@
+#include "accounts/windows/TFormCariDekont.h"
+
+#include "accounts/windows/AccountChecks.h"
+#include "accounts/windows/TFormCariStokGoster.h"
+#include "app/windows/AmountBox.h"
+#include "app/windows/DescriptionEditor.h"
+#include "app/windows/Gradient.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "reports/ListReportPrinter.h"
+#include "store/Database.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace ferlo {
+
+namespace {
+
+const QString DueAddCaption = QStringLiteral("Vade Tarihi Ekle");
+const QString DueRemoveCaption = QStringLiteral("Vade Tarini Sil");
+const QString TemplateTable = QStringLiteral("Temp");
+// The date the due box holds while it shows "YOK".
+const QDate NoDueDate(1900, 1, 1);
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QPushButton* button(const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* accountBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+QDateEdit* datePicker(QWidget* parent)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    return picker;
+}
+
+QTimeEdit* timePicker(QWidget* parent)
+{
+    auto* picker = new QTimeEdit(parent);
+    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return picker;
+}
+
+} // namespace
+
+TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent), m_main(main)
+{
+    setFixedSize(910, 330);
+    const QString currency = main.settings().ParaBirimi;
+
+    auto* outer = new QHBoxLayout(this);
+    PageControl1 = new QStackedWidget(this);
+    outer->addWidget(PageControl1, 1);
+
+    // --- single-account page ------------------------------------------
+    TabCari = new QWidget;
+    TabCari->setObjectName(QStringLiteral("TabCari"));
+    PageControl1->addWidget(TabCari);
+    auto* cariPage = new QVBoxLayout(TabCari);
+    PanelCari = new QWidget(TabCari);
+    PanelCari->setEnabled(false);
+    cariPage->addWidget(PanelCari);
+    auto* cari = new QGridLayout(PanelCari);
+
+    DateTimePicker1 = datePicker(PanelCari);
+    DateTimePicker2 = timePicker(PanelCari);
+    cari->addWidget(new QLabel(QStringLiteral("Tarih         :"), PanelCari), 0, 0);
+    cari->addWidget(DateTimePicker1, 0, 1);
+    cari->addWidget(new QLabel(QStringLiteral("Saat :"), PanelCari), 0, 2);
+    cari->addWidget(DateTimePicker2, 0, 3);
+
+    EditCari = accountBox(PanelCari);
+    EditCari->setToolTip(QStringLiteral("F6"));
+    cari->addWidget(new QLabel(QStringLiteral("Ünvan      :"), PanelCari), 1, 0);
+    cari->addWidget(EditCari, 1, 1, 1, 3);
+
+    Edit1 = new QLineEdit(PanelCari);
+    BitBtn5 = button(QStringLiteral("..."), PanelCari);
+    BitBtn5->setToolTip(QStringLiteral("Açıklamayı Gör"));
+    cari->addWidget(new QLabel(QStringLiteral("Açıklama :"), PanelCari), 2, 0);
+    cari->addWidget(Edit1, 2, 1, 1, 3);
+    cari->addWidget(BitBtn5, 2, 4);
+    CheckBox1 = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), PanelCari);
+    cari->addWidget(CheckBox1, 3, 1, 1, 3);
+
+    DBEdit1 = new AmountBox(PanelCari);
+    DBEdit1->setCurrency(currency);
+    cari->addWidget(new QLabel(QStringLiteral("Tutar       ="), PanelCari), 4, 0);
+    cari->addWidget(DBEdit1, 4, 1);
+    DateTimePicker5 = datePicker(PanelCari);
+    DateTimePicker5->setMinimumDate(NoDueDate);
+    DateTimePicker5->setSpecialValueText(QStringLiteral("YOK"));
+    DateTimePicker5->setDate(NoDueDate);
+    DateTimePicker5->setEnabled(false);
+    CheckBox3 = new QCheckBox(DueAddCaption, PanelCari);
+    CheckBox3->setEnabled(false);
+    cari->addWidget(DateTimePicker5, 4, 2);
+    cari->addWidget(CheckBox3, 4, 3);
+
+    auto* cariButtons = new QHBoxLayout;
+    BitBtn1 = button(QStringLiteral("İptal"), PanelCari);
+    BitBtn19 = button(QStringLiteral("Makbuz"), PanelCari);
+    BitBtn7 = button(QStringLiteral("Makbuz (Termal)"), PanelCari);
+    BitBtn2 = button(QStringLiteral("Kaydet"), PanelCari);
+    cariButtons->addWidget(BitBtn1);
+    cariButtons->addStretch();
+    cariButtons->addWidget(BitBtn19);
+    cariButtons->addWidget(BitBtn7);
+    cariButtons->addStretch();
+    cariButtons->addWidget(BitBtn2);
+    cari->addLayout(cariButtons, 5, 0, 1, 5);
+
+    // --- transfer page --------------------------------------------------
+    TabVirman = new QWidget;
+    TabVirman->setObjectName(QStringLiteral("TabVirman"));
+    PageControl1->addWidget(TabVirman);
+    auto* virmanPage = new QVBoxLayout(TabVirman);
+    PanelVirman = new QWidget(TabVirman);
+    PanelVirman->setEnabled(false);
+    virmanPage->addWidget(PanelVirman);
+    auto* virman = new QGridLayout(PanelVirman);
+
+    DateTimePicker3 = datePicker(PanelVirman);
+    DateTimePicker4 = timePicker(PanelVirman);
+    virman->addWidget(new QLabel(QStringLiteral("Tarih        :"), PanelVirman), 0, 0);
+    virman->addWidget(DateTimePicker3, 0, 1);
+    virman->addWidget(new QLabel(QStringLiteral("Saat :"), PanelVirman), 0, 2);
+    virman->addWidget(DateTimePicker4, 0, 3);
+
+    EditCikan = accountBox(PanelVirman);
+    EditGiren = accountBox(PanelVirman);
+    virman->addWidget(new QLabel(QStringLiteral("Alacak (-):"), PanelVirman), 1, 0);
+    virman->addWidget(EditCikan, 1, 1, 1, 3);
+    virman->addWidget(new QLabel(QStringLiteral("Borç    (+):"), PanelVirman), 2, 0);
+    virman->addWidget(EditGiren, 2, 1, 1, 3);
+    CheckBox4 = new QCheckBox(QStringLiteral("Açıklamaya Cari Ünvanlarını Ekle"), PanelVirman);
+    CheckBox4->setChecked(true);
+    virman->addWidget(CheckBox4, 3, 1, 1, 3);
+
+    Edit4 = new QLineEdit(PanelVirman);
+    BitBtn8 = button(QStringLiteral("..."), PanelVirman);
+    BitBtn8->setToolTip(QStringLiteral("Açıklamayı Gör"));
+    virman->addWidget(new QLabel(QStringLiteral("Açıklama :"), PanelVirman), 4, 0);
+    virman->addWidget(Edit4, 4, 1, 1, 3);
+    virman->addWidget(BitBtn8, 4, 4);
+    CheckBox2 = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), PanelVirman);
+    virman->addWidget(CheckBox2, 5, 1, 1, 3);
+
+    DBEdit2 = new AmountBox(PanelVirman);
+    DBEdit2->setCurrency(currency);
+    virman->addWidget(new QLabel(QStringLiteral("Tutar       ="), PanelVirman), 6, 0);
+    virman->addWidget(DBEdit2, 6, 1);
+
+    auto* virmanButtons = new QHBoxLayout;
+    BitBtn3 = button(QStringLiteral("İptal"), PanelVirman);
+    BitBtn4 = button(QStringLiteral("Kaydet"), PanelVirman);
+    virmanButtons->addWidget(BitBtn3);
+    virmanButtons->addStretch();
+    virmanButtons->addWidget(BitBtn4);
+    virman->addLayout(virmanButtons, 7, 0, 1, 5);
+
+    // --- template panel -------------------------------------------------
+    Panel3 = new GradientPanel(this);
+    Panel3->setSettings(&main.ini(), [this](const QString& text) { m_main.ReportError(text); });
+    Panel3->setFixedWidth(290);
+    outer->addWidget(Panel3);
+    auto* templates = new QVBoxLayout(Panel3);
+    DBGrid1 = new QTableWidget(0, 1, Panel3);
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Kayıtlı Şablon Açıklamalar")});
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    MenuHepsiniSirala = new QAction(QStringLiteral("Hepsini Sırala"), DBGrid1);
+    DBGrid1->addAction(MenuHepsiniSirala);
+    templates->addWidget(DBGrid1);
+    BitBtn6 = button(QStringLiteral("Açıklamayı Sil"), Panel3);
+    BitBtn6->setToolTip(QStringLiteral("İhtiyaç fazlası Açıklamayı Siliniz."));
+    templates->addWidget(BitBtn6);
+
+    // --- handlers -------------------------------------------------------
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormCariDekont::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFormCariDekont::BitBtn4Click);
+    connect(BitBtn19, &QPushButton::clicked, this, &TFormCariDekont::BitBtn19Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &TFormCariDekont::BitBtn7Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFormCariDekont::BitBtn5Click);
+    connect(BitBtn8, &QPushButton::clicked, this, &TFormCariDekont::BitBtn8Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TFormCariDekont::BitBtn6Click);
+    connect(CheckBox3, &QCheckBox::clicked, this, &TFormCariDekont::CheckBox3Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TFormCariDekont::Edit1Change);
+    connect(Edit4, &QLineEdit::textChanged, this, &TFormCariDekont::Edit4Change);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TFormCariDekont::CopySelectedTemplate);
+    connect(Edit4, &QLineEdit::returnPressed, this, &TFormCariDekont::CopySelectedTemplate);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFormCariDekont::CopySelectedTemplate);
+    connect(MenuHepsiniSirala, &QAction::triggered, this, &TFormCariDekont::HepsiniSiralaClick);
+    for (QWidget* w : {static_cast<QWidget*>(EditCari), static_cast<QWidget*>(EditCikan),
+                       static_cast<QWidget*>(EditGiren), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit4),
+                       static_cast<QWidget*>(DateTimePicker1), static_cast<QWidget*>(DateTimePicker2),
+                       static_cast<QWidget*>(DateTimePicker3), static_cast<QWidget*>(DateTimePicker4),
+                       static_cast<QWidget*>(DateTimePicker5)})
+        w->installEventFilter(this);
+}
+
+bool TFormCariDekont::transferPage() const
+{
+    return PageControl1->currentWidget() == TabVirman;
+}
+
+std::optional<Money> TFormCariDekont::amount() const
+{
+    return (transferPage() ? DBEdit2 : DBEdit1)->value();
+}
+
+std::optional<QDate> TFormCariDekont::dueDate() const
+{
+    if (DateTimePicker5->date() == NoDueDate)
+        return std::nullopt;
+    return DateTimePicker5->date();
+}
+
+void TFormCariDekont::setDueDate(const std::optional<QDate>& date)
+{
+    DateTimePicker5->setDate(date ? *date : NoDueDate);
+}
+
+// --- amount check and saves ------------------------------------------------
+
+bool TFormCariDekont::CheckAmount()
+{
+    switch (CheckSlipAmount(amount())) {
+    case AmountCheckResult::Empty:
+        Information(AccountSlipText::AmountEmpty, this);
+        return false;
+    case AmountCheckResult::Zero:
+        return Confirm(AccountSlipText::AmountZeroQuestion, this);
+    case AmountCheckResult::Negative:
+        Warning(AccountSlipText::AmountNegative, this);
+        return false;
+    case AmountCheckResult::Ok:
+        break;
+    }
+    return true;
+}
+
+AccountSlip TFormCariDekont::slipOfPage() const
+{
+    const std::optional<AccountSide> side = accountSideFromColumn(AccountSlipColumn);
+    if (!side)
+        throw StoreError(QStringLiteral("Dekontun tutar sütunu belirsiz: \"%1\"").arg(AccountSlipColumn));
+    AccountSlip slip;
+    slip.tarih = DateTimePicker1->date();
+    slip.saat = DateTimePicker2->time();
+    slip.tur = AccountSlipTitle;
+    slip.side = *side;
+    slip.aciklama = Edit1->text();
+    slip.amount = amount().value_or(Money());
+    // "Vade Tarini Sil" ticked removes the due date; "Vade Tarihi Ekle"
+    // ticked adds the picker's date.
+    if (CheckBox3->text() == DueRemoveCaption)
+        slip.vadeTarihi = CheckBox3->isChecked() ? std::nullopt : dueDate();
+    else
+        slip.vadeTarihi = CheckBox3->isChecked() ? dueDate() : std::nullopt;
+    slip.cariId = SelectedCariID;
+    slip.saveTemplate = CheckBox1->isChecked();
+    return slip;
+}
+
+AccountTransfer TFormCariDekont::transferOfPage() const
+{
+    AccountTransfer t;
+    t.tarih = DateTimePicker3->date();
+    t.saat = DateTimePicker4->time();
+    t.tur = AccountSlipTitle;
+    t.aciklama = Edit4->text();
+    t.appendTitles = CheckBox4->isChecked();
+    t.fromCariId = TransferFromCariID;
+    t.fromUnvan = EditCikan->text();
+    t.toCariId = TransferToCariID;
+    t.toUnvan = EditGiren->text();
+    t.amount = amount().value_or(Money());
+    t.saveTemplate = CheckBox2->isChecked();
+    return t;
+}
+
+void TFormCariDekont::failedSave(const QString& tag, const std::exception& e)
+{
+    // The posting has rolled its transaction back already.
+    m_main.RefreshViews();
+    m_main.ReportError(tag + errorText(e));
+}
+
+void TFormCariDekont::BitBtn2Click()
+{
+    if (AccountSlipMode == AccountSlipMode::Change)
+        SaveChangedSlip();
+    else
+        SaveNewSlip();
+}
+
+void TFormCariDekont::SaveNewSlip()
+{
+    if (!CheckAmount())
+        return;
+    if (!ConfirmPassiveAccount(m_main)) {
+        reject();
+        return;
+    }
+    try {
+        const AccountSlip slip = slipOfPage();
+        if (const auto question = RiskQuestionForNewSlip(*m_main.db(), slip.cariId, slip.side, slip.amount);
+            question && !Confirm(*question, this)) {
+            reject();
+            return;
+        }
+        BitBtn2->setEnabled(false);
+        SaveNewAccountSlip(*m_main.db(), slip);
+        m_main.RefreshViews();
+        accept();
+    } catch (const std::exception& e) {
+        // The window stays open with its save button disabled.
+        failedSave(QStringLiteral("tfcdbb2c_"), e);
+    }
+}
+
+void TFormCariDekont::SaveChangedSlip()
+{
+    if (!CheckAmount())
+        return;
+    if (!ConfirmPassiveAccount(m_main)) {
+        reject();
+        return;
+    }
+    try {
+        const AccountSlip slip = slipOfPage();
+        if (const auto question = RiskQuestionForChangedSlip(*m_main.db(), slip.cariId, slip.side, slip.amount,
+                                                             EditedSlipAmount, EditedSlipCariID);
+            question && !Confirm(*question, this)) {
+            reject();
+            return;
+        }
+        BitBtn2->setEnabled(false);
+        SaveChangedAccountSlip(*m_main.db(), EditedSlipID, EditedSlipCariID, slip);
+        m_main.RefreshViews();
+        accept();
+    } catch (const std::exception& e) {
+        failedSave(QStringLiteral("4dd_"), e);
+    }
+}
+
+void TFormCariDekont::BitBtn4Click()
+{
+    AccountTransfer t = transferOfPage();
+    if (const std::optional<QString> refusal = TransferRefusal(t)) {
+        Information(*refusal, this);
+        return;
+    }
+    if (!CheckAmount())
+        return;
+    t.amount = *amount();
+    BitBtn4->setEnabled(false);
+    try {
+        if (AccountSlipMode == AccountSlipMode::Change)
+            SaveChangedTransfer(*m_main.db(), EditedSlipKod, EditedTransferFromCariID, EditedSlipCariID, t);
+        else
+            SaveNewTransfer(*m_main.db(), t);
+        m_main.RefreshViews();
+    } catch (const std::exception& e) {
+        failedSave(QStringLiteral("tfcdbbt4c_"), e);
+    }
+    accept();
+}
+
+// --- receipt ------------------------------------------------------------------
+
+ListReport TFormCariDekont::receiptReport(bool thermal) const
+{
+    const QString currency = m_main.settings().ParaBirimi;
+    const QLocale locale = QLocale::system();
+    const std::optional<QDate> due = dueDate();
+    ListReport r;
+    r.title = QStringLiteral("Makbuz");
+    r.heading = AccountSlipTitle;
+    // The voucher's own account: the one the receipt is written for, which
+    // the user may have picked inside this window.
+    r.infoLines = {
+        {QString(), ReadCompanyRecordUnvan(*m_main.db())},
+        {QStringLiteral("Vade Tarihi"), QStringLiteral(": ") + (due ? locale.toString(*due, QLocale::ShortFormat) : QString())},
+        {QStringLiteral("Tarih"), QStringLiteral(": ") + locale.toString(DateTimePicker1->date(), QLocale::ShortFormat)},
+        {QStringLiteral("Saat "), QStringLiteral(": ") + DateTimePicker2->time().toString(QStringLiteral("HH:mm:ss"))},
+        {QStringLiteral("Cari No"), QStringLiteral(": ") + QString::number(SelectedCariID)},
+        {QStringLiteral("Cari Ünvan"), QStringLiteral(": ") + SelectedCariUnvan},
+        thermal ? ReportInfoLine{QStringLiteral("Açıklama    "), QStringLiteral(":") + Edit1->text()}
+                : ReportInfoLine{QStringLiteral("Açıklama"), QStringLiteral(": ") + Edit1->text()},
+        {QStringLiteral("Tutar "),
+         QStringLiteral(": ") + amount().value_or(Money()).toGroupedText() + QLatin1Char(' ') + currency},
+        {QStringLiteral("Düzenleyen"), QStringLiteral(": ") + m_main.currentUser().AdSoyad},
+    };
+    return r;
+}
+
+void TFormCariDekont::previewReceipt(QPushButton* button, bool thermal, const QString& errorTag)
+{
+    if (!MayPrint(m_main.currentUser()))
+        return;
+    m_main.LoadSettingsRecord();
+    if (!CheckAmount())
+        return;
+    button->setEnabled(false);
+    try {
+        previewListReport(receiptReport(thermal), this, [](QDialog& d) { return ExecModal(d); });
+    } catch (const std::exception& e) {
+        m_main.ReportError(errorTag + errorText(e));
+    }
+    button->setEnabled(true);
+}
+
+void TFormCariDekont::BitBtn19Click()
+{
+    previewReceipt(BitBtn19, false, QStringLiteral("ftcdbb19c_"));
+}
+
+void TFormCariDekont::BitBtn7Click()
+{
+    previewReceipt(BitBtn7, true, QStringLiteral("ftcd_bb7c_"));
+}
+
+// --- accounts, due date, descriptions --------------------------------------
+
+void TFormCariDekont::CheckBox3Click()
+{
+    if (CheckBox3->text() != DueAddCaption)
+        return;
+    if (CheckBox3->isChecked()) {
+        setDueDate(QDate::currentDate());
+        DateTimePicker5->setEnabled(true);
+    } else {
+        setDueDate(std::nullopt);
+        DateTimePicker5->setEnabled(false);
+    }
+}
+
+void TFormCariDekont::pickAccount()
+{
+    PickAccount(m_main);
+    SelectedCariID = m_main.SelectedCariID;
+    SelectedCariUnvan = m_main.SelectedCariUnvan;
+}
+
+void TFormCariDekont::EditCariClick()
+{
+    try {
+        pickAccount();
+        EditCari->setText(SelectedCariUnvan);
+    } catch (const std::exception& e) {
+        m_main.ReportError(QStringLiteral("tfcdec_") + errorText(e));
+    }
+}
+
+void TFormCariDekont::EditCikanClick()
+{
+    try {
+        pickAccount();
+        EditCikan->setText(SelectedCariUnvan);
+        TransferFromCariID = SelectedCariID;
+    } catch (const std::exception& e) {
+        m_main.ReportError(QStringLiteral("tfcdecc_") + errorText(e));
+    }
+}
+
+void TFormCariDekont::EditGirenClick()
+{
+    try {
+        pickAccount();
+        EditGiren->setText(SelectedCariUnvan);
+        TransferToCariID = SelectedCariID;
+    } catch (const std::exception& e) {
+        m_main.ReportError(QStringLiteral("tfcdegc_") + errorText(e));
+    }
+}
+
+void TFormCariDekont::showTemplates(const std::vector<DescriptionTemplate>& rows)
+{
+    DBGrid1->hide();
+    DBGrid1->setRowCount(0);
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        auto* item = new QTableWidgetItem(rows[size_t(i)].aciklama);
+        item->setData(Qt::UserRole, rows[size_t(i)].id);
+        DBGrid1->setItem(i, 0, item);
+    }
+    if (!rows.empty())
+        DBGrid1->setCurrentCell(0, 0);
+    DBGrid1->show();
+}
+
+void TFormCariDekont::searchTemplates(const QString& text)
+{
+    try {
+        showTemplates(SearchDescriptionTemplates(*m_main.db(), TemplateTable, text));
+    } catch (const std::exception& e) {
+        showTemplates({});
+        m_main.ReportError(QStringLiteral("1acara_") + errorText(e));
+    }
+}
+
+void TFormCariDekont::loadAllTemplates()
+{
+    showTemplates(AllDescriptionTemplates(*m_main.db(), TemplateTable));
+}
+
+void TFormCariDekont::Edit1Change()
+{
+    searchTemplates(Edit1->text().trimmed());
+}
+
+void TFormCariDekont::Edit4Change()
+{
+    searchTemplates(Edit4->text().trimmed());
+}
+
+void TFormCariDekont::HepsiniSiralaClick()
+{
+    searchTemplates(QString());
+}
+
+void TFormCariDekont::CopySelectedTemplate()
+{
+    const QTableWidgetItem* item = DBGrid1->currentItem();
+    if (!item)
+        return;
+    const QString text = item->text();
+    Edit1->setText(text);
+    Edit4->setText(text);
+}
+
+void TFormCariDekont::BitBtn6Click()
+{
+    const QTableWidgetItem* item = DBGrid1->currentItem();
+    if (!item)
+        return;
+    BitBtn6->setEnabled(false);
+    const qint64 account = m_main.CurrentAccountID;
+    try {
+        if (DBGrid1->rowCount() > 0)
+            DeleteDescriptionTemplate(*m_main.db(), TemplateTable, item->data(Qt::UserRole).toLongLong());
+        m_main.RefreshViews();
+        m_main.ShowAccount(account);
+        loadAllTemplates();
+    } catch (const std::exception& e) {
+        m_main.db()->transaction().rollback();
+        m_main.ReportError(QStringLiteral("tfcdbb6c_") + errorText(e));
+    }
+    BitBtn6->setEnabled(true);
+}
+
+void TFormCariDekont::BitBtn5Click()
+{
+    if (const std::optional<QString> text = ShowDescriptionEditor(Edit1->text().trimmed(), this))
+        Edit1->setText(*text);
+}
+
+void TFormCariDekont::BitBtn8Click()
+{
+    if (const std::optional<QString> text = ShowDescriptionEditor(Edit4->text().trimmed(), this))
+        Edit4->setText(*text);
+}
+
+// --- keys and clicks ------------------------------------------------------
+
+void TFormCariDekont::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // cancelled when the key is released
+        return;
+    }
+    if (event->key() == Qt::Key_F6 && !transferPage()) {
+        EditCariClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormCariDekont::keyReleaseEvent(QKeyEvent* event)
+{
+    fprintf(stderr, "DBG release %x %d\n", event->key(), int(event->isAutoRepeat()));
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        (transferPage() ? BitBtn3 : BitBtn1)->click();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+bool TFormCariDekont::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == EditCari) {
+            EditCariClick();
+            return true;
+        }
+        if (watched == EditCikan) {
+            EditCikanClick();
+            return true;
+        }
+        if (watched == EditGiren) {
+            EditGirenClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        // Descriptions drop the apostrophe and the exclamation mark.
+        if ((watched == Edit1 || watched == Edit4) && (typed == QLatin1String("'") || typed == QLatin1String("!")))
+            return true;
+        // Dates and times are picked, never typed.
+        const bool picker = watched == DateTimePicker1 || watched == DateTimePicker2 || watched == DateTimePicker3
+                            || watched == DateTimePicker4 || watched == DateTimePicker5;
+        if (picker && !typed.isEmpty() && typed.at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- openers ------------------------------------------------------------------
+
+void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, const QString& mode, int kind,
+                     qint64 dataId)
+{
+    try {
+        TFormCariDekont w(main, &main);
+        w.AccountSlipMode = mode;
+        w.AccountSlipTitle = title;
+        const QDate today = QDate::currentDate();
+        const QTime now = QTime::currentTime();
+
+        if (mode == AccountSlipMode::New) {
+            w.setWindowTitle(title);
+            w.AccountSlipColumn = column;
+            main.SelectedCariID = main.CurrentAccountID;
+            main.SelectedCariUnvan = main.CurrentAccountUnvan;
+            w.SelectedCariID = main.SelectedCariID;
+            w.SelectedCariUnvan = main.SelectedCariUnvan;
+            const auto k = static_cast<AccountSlipKind>(kind);
+            if (isTransferKind(k)) {
+                w.DateTimePicker3->setDate(today);
+                w.DateTimePicker4->setTime(now);
+                w.PageControl1->setCurrentWidget(w.TabVirman);
+                w.PanelVirman->setEnabled(true);
+                if (k == AccountSlipKind::VirmanBorc) {
+                    w.TransferToCariID = w.SelectedCariID;
+                    w.EditGiren->setText(w.SelectedCariUnvan);
+                } else {
+                    w.TransferFromCariID = w.SelectedCariID;
+                    w.EditCikan->setText(w.SelectedCariUnvan);
+                }
+            } else {
+                w.DateTimePicker1->setDate(today);
+                w.DateTimePicker2->setTime(now);
+                w.CheckBox3->setEnabled(true);
+                w.PageControl1->setCurrentWidget(w.TabCari);
+                w.PanelCari->setEnabled(true);
+                w.EditCari->setText(w.SelectedCariUnvan);
+            }
+        } else {
+            w.setWindowTitle(title + QStringLiteral(" Değiştir"));
+            const std::optional<AccountSlipRow> row = ReadAccountSlipRow(*main.db(), dataId);
+            if (!row)
+                throw StoreError(QStringLiteral("Cari hareket bulunamadı (ID %1).").arg(dataId));
+            std::optional<Money> rowAmount;
+            if (row->borc) {
+                w.AccountSlipColumn = QStringLiteral("Borc");
+                rowAmount = row->borc;
+                w.EditedSlipAmount = *row->borc;
+            } else if (row->alacak) {
+                w.AccountSlipColumn = QStringLiteral("Alacak");
+                rowAmount = row->alacak;
+            }
+            w.EditedSlipID = row->id;
+            w.EditedSlipKod = row->kod.value_or(0);
+            main.SelectedCariID = row->cariId;
+            main.SelectedCariUnvan = ReadAccountUnvan(*main.db(), row->cariId).value_or(QString());
+            w.SelectedCariID = main.SelectedCariID;
+            w.SelectedCariUnvan = main.SelectedCariUnvan;
+
+            if (isSingleAccountSlipTitle(title)) {
+                w.DBEdit1->setValue(rowAmount);
+                w.PanelCari->setEnabled(true);
+                w.DateTimePicker1->setDate(row->tarih);
+                w.DateTimePicker2->setTime(row->saat);
+                w.EditCari->setText(w.SelectedCariUnvan);
+                w.Edit1->setText(row->aciklama);
+                w.EditedSlipCariID = row->cariId;
+                if (row->vadeTarihi) {
+                    w.CheckBox3->setText(DueRemoveCaption);
+                    w.CheckBox3->setEnabled(true);
+                    w.DateTimePicker5->setEnabled(true);
+                    w.setDueDate(row->vadeTarihi);
+                } else if (title == AccountMovementType::BorcDekontu || title == AccountMovementType::AlacakDekontu) {
+                    w.CheckBox3->setText(DueAddCaption);
+                    w.CheckBox3->setEnabled(true);
+                }
+                w.PageControl1->setCurrentWidget(w.TabCari);
+            } else if (isTransferSlipTitle(title)) {
+                const qint64 partner = row->virCariId.value_or(0);
+                const QString partnerUnvan = ReadAccountUnvan(*main.db(), partner).value_or(QString());
+                QString fromUnvan, toUnvan;
+                if (row->borc) {
+                    w.TransferToCariID = row->cariId;
+                    toUnvan = w.SelectedCariUnvan;
+                    w.TransferFromCariID = partner;
+                    fromUnvan = partnerUnvan;
+                } else {
+                    w.TransferFromCariID = row->cariId;
+                    fromUnvan = w.SelectedCariUnvan;
+                    w.TransferToCariID = partner;
+                    toUnvan = partnerUnvan;
+                }
+                w.EditedSlipCariID = w.TransferToCariID;
+                w.EditedTransferFromCariID = w.TransferFromCariID;
+                w.EditCikan->setText(fromUnvan);
+                w.EditGiren->setText(toUnvan);
+                w.DateTimePicker3->setDate(row->tarih);
+                w.DateTimePicker4->setTime(row->saat);
+                const qsizetype cut = row->aciklama.indexOf(QLatin1Char('('));
+                w.Edit4->setText(cut < 0 ? row->aciklama : row->aciklama.left(cut));
+                w.DBEdit2->setValue(rowAmount);
+                w.PanelVirman->setEnabled(true);
+                w.PageControl1->setCurrentWidget(w.TabVirman);
+            } else {
+                main.ReportError(QStringLiteral("1bilmynislm_cdg_") + title + QStringLiteral("_"));
+                return;
+            }
+        }
+        w.loadAllTemplates();
+        ExecModal(w);
+    } catch (const std::exception& e) {
+        main.ReportError(QStringLiteral("1cdg_") + errorText(e));
+    }
+}
+
+void OpenAccountVoucher(TForm1& main, AccountSlipKind kind)
+{
+    if (!ConfirmPassiveAccount(main))
+        return;
+    const AccountSlipKindInfo info = accountSlipKindInfo(kind);
+    OpenAccountSlip(main, info.column, info.title, AccountSlipMode::New, int(kind));
+}
+
+void OpenAccountVoucherChange(TForm1& main, qint64 dataId)
+{
+    try {
+        const std::optional<AccountSlipRow> row = ReadAccountSlipRow(*main.db(), dataId);
+        OpenAccountSlip(main, QString(), row ? row->tur : QString(), AccountSlipMode::Change, 0, dataId);
+    } catch (const std::exception& e) {
+        main.ReportError(QStringLiteral("1cdg_") + errorText(e));
+    }
+}
+
+} // namespace ferlo
