@@ -151,7 +151,7 @@ bool ErrorReporter::ReportError(const QString& fullText)
         if (!url.isValid())
             return false;
 
-        const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+        const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
         const std::optional<QByteArray> reply = postForm(url, formBody(text, today), timeoutMs);
         return reply && QString::fromUtf8(*reply).trimmed() == QStringLiteral("ok");
     } catch (...) {

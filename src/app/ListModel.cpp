@@ -140,7 +140,7 @@ QString ListModel::format(const QVariant& v, ColumnFormat format) const
         return Quantity::fromDouble(v.toDouble()).toDisplay();
     case ColumnFormat::Date: {
         const QDate d = values::dateFromText(v.toString());
-        return d.isValid() ? QLocale::system().toString(d, QLocale::ShortFormat) : v.toString();
+        return d.isValid() ? values::shortDate(d) : v.toString();
     }
     case ColumnFormat::Time: {
         const QTime t = values::timeFromText(v.toString());

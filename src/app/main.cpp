@@ -2,6 +2,7 @@
 #include "app/ProgramInfo.h"
 #include "app/windows/MainWindow.h"
 #include "platform/ProgramFolder.h"
+#include "store/Values.h"
 #include "stock_docs/windows/DocumentLists.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    ferlo::values::useTurkishLocale();
     QApplication::setApplicationName(QString::fromLatin1(ferlo::ApplicationTitle));
 
     // Qt's own buttons and dialogs in Turkish ("Tamam", "İptal").

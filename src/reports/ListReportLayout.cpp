@@ -165,7 +165,7 @@ std::vector<ReportPage> layoutListReport(const ListReport& report, QSizeF pageSi
     const QString timeLabel = QStringLiteral("Saat :");
     const QString dateLabel = QStringLiteral("Tarih :");
     const QString timeText = printedAt.time().toString(QStringLiteral("HH:mm:ss"));
-    const QString dateText = QLocale::system().toString(printedAt.date(), QLocale::ShortFormat);
+    const QString dateText = QLocale().toString(printedAt.date(), QLocale::ShortFormat);
     const double stampLabelWidth =
         std::max(m.width(ReportFontRole::Bold, timeLabel), m.width(ReportFontRole::Bold, dateLabel)) + 2 * CellPadding;
     const double stampValueWidth =

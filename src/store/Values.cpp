@@ -1,5 +1,7 @@
 #include "store/Values.h"
 
+#include <QLocale>
+
 namespace ferlo::values {
 
 QString dateToText(const QDate& date)
@@ -24,6 +26,16 @@ QTime timeFromText(const QString& text)
     if (!time.isValid())
         time = QTime::fromString(t.left(5), QStringLiteral("HH:mm"));
     return time;
+}
+
+void useTurkishLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+}
+
+QString shortDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
 }
 
 } // namespace ferlo::values

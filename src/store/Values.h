@@ -20,6 +20,11 @@ QString timeToText(const QTime& time);
 // Reads "HH:mm:ss" or "HH:mm"; an invalid QTime for anything else.
 QTime timeFromText(const QString& text);
 
+// Dates shown to the user: the Turkish short date ("5.03.2024"). The
+// program's default locale is Turkish whatever the machine's is.
+void useTurkishLocale();
+QString shortDate(const QDate& date);
+
 // Flags are stored as 0 and 1.
 inline int boolToInt(bool value) { return value ? 1 : 0; }
 

@@ -359,7 +359,9 @@ TEST_F(Picker, TheAccountCardOpensWithTheRightsOfTheUser)
         main->currentUser().Cari = QStringLiteral("1");
 
         // A new card: its title narrows the picker's list as it is typed;
-        // once saved, the picker shows the whole list standing on it.
+        // once saved, the picker's search is reset to the whole list, which
+        // stands on the new account.
+        bar(w).Edit2->setText(QStringLiteral("ŞAH"));
         whenShown<TForm2>([&](TForm2& card) {
             EXPECT_EQ(TForm2::NewCaption, card.windowTitle());
             QTest::keyClicks(card.Edit1, "AKS");
@@ -369,6 +371,7 @@ TEST_F(Picker, TheAccountCardOpensWithTheRightsOfTheUser)
             card.BitBtn1Click();
         });
         QTest::keyClick(bar(w).Edit2, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(bar(w).Edit2->text().isEmpty());
         EXPECT_EQ(9, w.model()->rowCount());
         EXPECT_EQ(QStringLiteral("YENİ MÜŞTERİ"), w.model()->value(w.currentRow(), "Unvan").toString());
         EXPECT_EQ(QStringLiteral("Ünvana Göre"), bar(w).ComboBox2->currentText());

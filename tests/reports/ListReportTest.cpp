@@ -85,7 +85,7 @@ TEST(ListReportLayout, SmallReportHasEveryBandOnOnePage)
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->role, ReportFontRole::Heading);
     const ReportTextItem* time = find(page, QStringLiteral("14:05:09"));
-    const ReportTextItem* date = find(page, QLocale::system().toString(PrintedAt.date(), QLocale::ShortFormat));
+    const ReportTextItem* date = find(page, QStringLiteral("15.03.2024")); // the Turkish short date
     ASSERT_TRUE(find(page, QStringLiteral("Saat :")) && find(page, QStringLiteral("Tarih :")) && time && date);
     EXPECT_GT(time->rect.left(), heading->rect.right()); // at the right of the heading
     EXPECT_GT(date->rect.top(), time->rect.top());

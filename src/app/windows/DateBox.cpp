@@ -1,5 +1,7 @@
 #include "app/windows/DateBox.h"
 
+#include "store/Values.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,7 +35,7 @@ DateBox::DateBox(const QString& hint, QWidget* parent) : QWidget(parent)
 void DateBox::setDate(const QDate& date)
 {
     const QDate next = date.isValid() ? date : QDate();
-    m_text->setText(next.isValid() ? QLocale::system().toString(next, QLocale::ShortFormat) : QString());
+    m_text->setText(next.isValid() ? values::shortDate(next) : QString());
     if (next == m_date)
         return;
     m_date = next;
