@@ -4,6 +4,7 @@
 #include "accounts/AccountSearch.h"
 #include "accounts/windows/AccountTotalsWindow.h"
 #include "accounts/windows/TForm2.h"
+#include "accounts/windows/TFormCariDekont.h"
 #include "app/ProgramInfo.h"
 #include "app/windows/KeyDispatcher.h"
 #include "app/windows/Layouts.h"
@@ -248,6 +249,18 @@ ListTab* InstallAccountList(TForm1& main)
                     l.layoutState().changed = true;
                 },
                 false);
+    // The account's money operations: the six vouchers.
+    QMenu* money = l.popup->addMenu(QStringLiteral("Cari İşlemleri"));
+    const std::pair<const char*, AccountSlipKind> vouchers[] = {
+        {"Borç Dekontu", AccountSlipKind::Borc},          {"Alacak Dekontu", AccountSlipKind::Alacak},
+        {"Virman Borç", AccountSlipKind::VirmanBorc},      {"Virman Alacak", AccountSlipKind::VirmanAlacak},
+        {"Açılış Borç", AccountSlipKind::AcilisBorc},      {"Açılış Alacak", AccountSlipKind::AcilisAlacak}};
+    for (const auto& [caption, kind] : vouchers) {
+        money->addAction(QString::fromUtf8(caption), &l, [&main, &l, kind = kind] {
+            if (l.currentId() > 0 && MayAddOrChange(main.currentUser().CariHesap))
+                OpenAccountVoucher(main, kind);
+        });
+    }
     auto* reminder = new QAction(QStringLiteral("Yazı Büyüklüğü İçin   Ctrl + Fare Tekerlek"), &l);
     reminder->setEnabled(false);
     l.popup->addAction(reminder);

@@ -9,6 +9,7 @@
 #include "app/windows/Messages.h"
 #include "reports/ListReportPrinter.h"
 #include "store/Database.h"
+#include "store/Values.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace ferlo {
 
@@ -61,7 +61,7 @@ QDateEdit* datePicker(QWidget* parent)
 {
     auto* picker = new QDateEdit(parent);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     return picker;
 }
 
@@ -228,11 +228,9 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     connect(Edit4, &QLineEdit::returnPressed, this, &TFormCariDekont::CopySelectedTemplate);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFormCariDekont::CopySelectedTemplate);
     connect(MenuHepsiniSirala, &QAction::triggered, this, &TFormCariDekont::HepsiniSiralaClick);
-    for (QWidget* w : {static_cast<QWidget*>(EditCari), static_cast<QWidget*>(EditCikan),
-                       static_cast<QWidget*>(EditGiren), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit4),
-                       static_cast<QWidget*>(DateTimePicker1), static_cast<QWidget*>(DateTimePicker2),
-                       static_cast<QWidget*>(DateTimePicker3), static_cast<QWidget*>(DateTimePicker4),
-                       static_cast<QWidget*>(DateTimePicker5)})
+    // Every control: the account boxes' clicks, the description and date
+    // keys, and Escape, whose release does not travel up from a box.
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
 
@@ -410,7 +408,6 @@ void TFormCariDekont::BitBtn4Click()
 ListReport TFormCariDekont::receiptReport(bool thermal) const
 {
     const QString currency = m_main.settings().ParaBirimi;
-    const QLocale locale = QLocale::system();
     const std::optional<QDate> due = dueDate();
     ListReport r;
     r.title = QStringLiteral("Makbuz");
@@ -419,8 +416,8 @@ ListReport TFormCariDekont::receiptReport(bool thermal) const
     // the user may have picked inside this window.
     r.infoLines = {
         {QString(), ReadCompanyRecordUnvan(*m_main.db())},
-        {QStringLiteral("Vade Tarihi"), QStringLiteral(": ") + (due ? locale.toString(*due, QLocale::ShortFormat) : QString())},
-        {QStringLiteral("Tarih"), QStringLiteral(": ") + locale.toString(DateTimePicker1->date(), QLocale::ShortFormat)},
+        {QStringLiteral("Vade Tarihi"), QStringLiteral(": ") + (due ? values::shortDate(*due) : QString())},
+        {QStringLiteral("Tarih"), QStringLiteral(": ") + values::shortDate(DateTimePicker1->date())},
         {QStringLiteral("Saat "), QStringLiteral(": ") + DateTimePicker2->time().toString(QStringLiteral("HH:mm:ss"))},
         {QStringLiteral("Cari No"), QStringLiteral(": ") + QString::number(SelectedCariID)},
         {QStringLiteral("Cari Ünvan"), QStringLiteral(": ") + SelectedCariUnvan},
@@ -617,7 +614,6 @@ void TFormCariDekont::keyPressEvent(QKeyEvent* event)
 
 void TFormCariDekont::keyReleaseEvent(QKeyEvent* event)
 {
-    fprintf(stderr, "DBG release %x %d\n", event->key(), int(event->isAutoRepeat()));
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
         (transferPage() ? BitBtn3 : BitBtn1)->click();
         return;
@@ -638,6 +634,15 @@ bool TFormCariDekont::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == EditGiren) {
             EditGirenClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            // Escape cancels once the key is released.
+            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                (transferPage() ? BitBtn3 : BitBtn1)->click();
             return true;
         }
     }

@@ -581,6 +581,8 @@ PickerMode AccountPickerMode()
     auto showSaved = [](TFormCariStokGoster& w, std::optional<qint64> saved) {
         if (!saved)
             return;
+        if (w.searchBar())
+            w.searchBar()->reset();
         w.locateId(*saved);
     };
     mode.addRight = &TCurrentUser::Cari;
