@@ -33,3 +33,4 @@ bench: build
 	./$(BUILD)/bench/store_bench
 	./$(BUILD)/bench/ledger_bench
 	./$(BUILD)/bench/list_bench
+	./$(BUILD)/bench/stock_bench

@@ -275,8 +275,10 @@ void ListTab::sortBy(int column)
     if (!sort || m_model->rowCount() == 0)
         return;
     try {
+        if (sort->descendingOnly && m_sortColumn == column)
+            return;
         // Ascending first; a second click on the same title turns it round.
-        const bool ascending = !(m_sortColumn == column && m_sortAscending);
+        const bool ascending = !sort->descendingOnly && !(m_sortColumn == column && m_sortAscending);
         BoundSql sorted = m_lastSearch;
         sorted.sql += sort->orderBy + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
         m_model->setDatabase(m_main.db());

@@ -98,6 +98,9 @@ struct ListSpec {
         QString orderBy;   // " Order By ID"
         QString ascending; // "Cari No KÜÇÜKTEN -> BÜYÜĞE sıralandı."
         QString descending;
+        // Sorted one way only (the larger first); a second click does
+        // nothing until the list is loaded again.
+        bool descendingOnly = false;
     };
     std::vector<Sort> sorts;
     // Runs after the list was built (extra controls, keys).

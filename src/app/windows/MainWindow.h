@@ -84,6 +84,22 @@ public:
     QString SelectedCariUnvan;
     // Set by a choice in the picker window; cleared when it opens.
     bool PickerChoiceMade = false;
+    // The stock chosen in the picker (the selection values of its stock
+    // mode) and the stock list's current card.
+    qint64 SelectedStockID = 0;
+    QString SelectedStockName;
+    Money SelectedStockSalePrice;
+    qint64 CurrentStockID = 1;
+    // Set when a stock card or a price changed: the till's shortcut panel
+    // is built again the next time the till is shown.
+    bool ShortcutPanelStale = true;
+    // Narrows the stock list to one card; installed by the stock list.
+    std::function<void(qint64 stockId)> ShowStockCardHook;
+    void ShowStockCard(qint64 stockId)
+    {
+        if (ShowStockCardHook)
+            ShowStockCardHook(stockId);
+    }
     // Narrows the account list to one account (after an account posting);
     // installed by the account list.
     std::function<void(qint64 cariId)> ShowAccountHook;

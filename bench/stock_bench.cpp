@@ -1,0 +1,82 @@
+// The stock look-up by barcode and by number in company files of 100,000
+// and 1,000,000 stock cards (it should not grow with the file), and the
+// name search of the stock list (a "contains" search) at 100,000 cards.
+
+#include "CompanyGenerator.h"
+#include "stock_docs/StockLookup.h"
+#include "store/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+using namespace ferlo;
+
+namespace {
+
+QString g_dataFolder;
+
+Database& company(int cards)
+{
+    static std::map<int, std::unique_ptr<Database>> open;
+    auto it = open.find(cards);
+    if (it != open.end())
+        return *it->second;
+    GeneratorOptions options;
+    options.stock = cards;
+    return *open.emplace(cards, OpenGeneratedCompany(g_dataFolder, QStringLiteral("stock-v1-%1").arg(cards), options))
+                .first->second;
+}
+
+void FindStockByBarcode(benchmark::State& state)
+{
+    const int cards = int(state.range(0));
+    Database& db = company(cards);
+    qint64 n = 0;
+    for (auto _ : state) {
+        const QString barcode = generatedBarcode(1 + (n++ * 7919) % cards);
+        benchmark::DoNotOptimize(FindStock(db, QStringLiteral("Barkod"), barcode));
+    }
+}
+
+void FindStockByNumber(benchmark::State& state)
+{
+    const int cards = int(state.range(0));
+    Database& db = company(cards);
+    qint64 n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindStock(db, QStringLiteral("StokNo"), QString::number(1 + (n++ * 7919) % cards)));
+}
+
+void SearchStockNameContains(benchmark::State& state)
+{
+    Database& db = company(int(state.range(0)));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        // The first screen of the list: the search runs until its first page.
+        Query q = db.query(FilterStockList(QStringLiteral("Stok Adı"), QStringLiteral("12345"), QStringLiteral("İçinde")));
+        rows = 0;
+        while (rows < 200 && q.next())
+            ++rows;
+    }
+    state.counters["rows"] = double(rows);
+}
+
+BENCHMARK(FindStockByBarcode)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindStockByNumber)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchStockNameContains)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
+    QDir().mkpath(g_dataFolder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

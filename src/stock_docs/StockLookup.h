@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/Money.h"
+#include "store/Statement.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ferlo {
+
+class Database;
+
+// What the stock look-up by number or barcode returns: the fields the
+// document windows and the till read.
+struct FoundStock {
+    qint64 ID = 0;
+    QString StokAdi;
+    Money SatisFiyati;
+    QString SatisKDV;
+    QString Birim;
+    qint64 KdvOrani = 0;
+    qint64 KritikAdet = 0;
+    Quantity Kalan;
+    bool isCampaign = false; // KampanyaID = 1: a campaign bundle
+};
+
+// FindStock: by "StokNo" or "Barkod", the value always a bound text (a
+// barcode with letters or leading zeros is found as it is typed). Nothing
+// when no card has it, or for another "by".
+std::optional<FoundStock> FindStock(Database& db, const QString& by, const QString& value);
+
+// The stock search of the stock list, the card window, the picker and the
+// bulk price update: the field by its caption ("Stok No", "Stok Adı" ...,
+// from the fixed list below; an unknown caption finds nothing), the
+// position "Başında", "İçinde" or "Sonunda", and optional date limits. The
+// text is a bound value.
+namespace StockSearch {
+const QStringList& fields();    // "Stok No", "Stok Adı" (the default), ...
+const QStringList& positions(); // "Başında" (the default), "İçinde", "Sonunda"
+} // namespace StockSearch
+BoundSql FilterStockList(const QString& field, const QString& text, const QString& position,
+                         const QDate& first = QDate(), const QDate& last = QDate());
+
+} // namespace ferlo
