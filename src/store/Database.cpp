@@ -100,6 +100,10 @@ std::unique_ptr<Database> Database::open(const QString& path)
         throw;
     }
     std::unique_ptr<Database> result(new Database(db, path));
+    // Decrypted pages stay in memory (up to 64 MiB): searches that read a
+    // whole table, like a "contains" search of the stock list, do not pay
+    // for the decryption again each time.
+    result->exec("PRAGMA cache_size = -65536");
     // Rollback journal: a backup copies the company file alone.
     if (result->scalarText("PRAGMA journal_mode") != QLatin1String("delete"))
         result->exec("PRAGMA journal_mode = DELETE");
