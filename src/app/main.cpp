@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "store/Values.h"
 #include "stock_docs/windows/DocumentLists.h"
+#include "stock_docs/windows/StockLists.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     ferlo::TForm1 mainWindow(options);
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow);
+    ferlo::InstallStockLists(mainWindow);
     if (!mainWindow.FormCreate())
         return 0;
     mainWindow.show();

@@ -115,7 +115,7 @@ void DeleteCurrentAccount(TForm1& main, ListTab& list)
             Information(CensusMessage(census), &main);
             return;
         }
-        if (!ShowMessage(MessageKind::Warning, QStringLiteral("Cari Silinecek ?"), &main))
+        if (!WarningOkCancel(QStringLiteral("Cari Silinecek ?"), &main))
             return;
         if (!DeleteUnusedAccount(*main.db(), id))
             return;

@@ -35,7 +35,7 @@ void SetModalHandler(ModalHandler handler)
     modalHandler() = std::move(handler);
 }
 
-bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent)
+bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent, bool withCancel)
 {
     if (messageHandler())
         return messageHandler()(kind, text);
@@ -54,16 +54,18 @@ bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent)
     case MessageKind::Confirmation:
         box.setIcon(QMessageBox::Question);
         box.setWindowTitle(QStringLiteral("Onay"));
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
         break;
     case MessageKind::Error:
         box.setIcon(QMessageBox::Critical);
         box.setWindowTitle(QStringLiteral("Hata"));
         break;
     }
-    if (kind != MessageKind::Confirmation)
+    if (kind == MessageKind::Confirmation || withCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+    } else {
         box.setStandardButtons(QMessageBox::Ok);
+    }
     return box.exec() == QMessageBox::Ok;
 }
 

@@ -15,14 +15,19 @@ namespace ferlo {
 
 enum class MessageKind { Information, Warning, Confirmation, Error };
 
-// A modal message box: OK, or OK and Cancel for a confirmation. True when
-// the answer was OK.
-bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent = nullptr);
+// A modal message box: OK, or OK and Cancel for a confirmation (and for a
+// warning asked with `withCancel`). True when the answer was OK.
+bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent = nullptr, bool withCancel = false);
 
 inline void Information(const QString& text, QWidget* parent = nullptr) { ShowMessage(MessageKind::Information, text, parent); }
 inline void Warning(const QString& text, QWidget* parent = nullptr) { ShowMessage(MessageKind::Warning, text, parent); }
 inline void ErrorBox(const QString& text, QWidget* parent = nullptr) { ShowMessage(MessageKind::Error, text, parent); }
 inline bool Confirm(const QString& text, QWidget* parent = nullptr) { return ShowMessage(MessageKind::Confirmation, text, parent); }
+// A warning with OK and Cancel ("Cari Silinecek ?"); true for OK.
+inline bool WarningOkCancel(const QString& text, QWidget* parent = nullptr)
+{
+    return ShowMessage(MessageKind::Warning, text, parent, true);
+}
 
 // Shows `dialog` modally and returns its result code.
 int ExecModal(QDialog& dialog);

@@ -1,0 +1,217 @@
+#include "stock_docs/StockCard.h"
+
+#include "store/Database.h"
+#include "store/Posting.h"
+
+#include <QLocale>
+#include <utility>
+
+namespace ferlo {
+
+namespace StockKind {
+const QStringList& items()
+{
+    static const QStringList k = {"Ürün", "Hammadde", "Hizmet", "Yarı Mamul", "Mamul", "Demirbaş"};
+    return k;
+}
+} // namespace StockKind
+
+namespace StockUnit {
+const QStringList& items()
+{
+    static const QStringList u = {"Adet", "Koli", "Deste", "kg",   "gr",    "m",    "m2",    "cm",   "cm2",
+                                  "Torba", "Litre", "Ton", "Çuval", "Kutu", "Paket", "Saat", "Takım"};
+    return u;
+}
+} // namespace StockUnit
+
+QString BarcodeTakenMessage(qint64 ownerId)
+{
+    return QStringLiteral("Bu Barkod Zaten \" ") + QString::number(ownerId)
+           + QStringLiteral(" \" Stok Nolu Kayıda Eklenmiş.");
+}
+
+QString TrimStockText(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() < 33)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() < 33)
+        --last;
+    return text.mid(first, last - first);
+}
+
+std::optional<QString> CheckStockCard(const StockCard& card)
+{
+    if (TrimStockText(card.StokAdi).isEmpty())
+        return MsgStockNameRequired;
+    return std::nullopt;
+}
+
+namespace {
+
+QString capitals(const QString& text)
+{
+    return QLocale(QLocale::Turkish).toUpper(TrimStockText(text));
+}
+
+void refuseInvalid(const StockCard& card)
+{
+    if (const std::optional<QString> refusal = CheckStockCard(card))
+        throw StockCardRefused(*refusal);
+}
+
+void bindCard(Query& q, const StockCard& c)
+{
+    q.bind(":tarih", c.Tarih);
+    q.bind(":stokturu", TrimStockText(c.StokTuru));
+    q.bind(":stokadi", capitals(c.StokAdi));
+    q.bind(":tedarikci", capitals(c.Tedarikci));
+    q.bind(":tedarikciadr", TrimStockText(c.TedarikciAdr));
+    q.bind(":tedarikcitel", TrimStockText(c.TedarikciTel));
+    q.bind(":tedarikciweb", TrimStockText(c.TedarikciWeb));
+    q.bind(":alisfiyati", c.AlisFiyati);
+    q.bind(":aliskdv", TrimStockText(c.AlisKDV));
+    q.bind(":satisfiyati", c.SatisFiyati);
+    q.bind(":satiskdv", TrimStockText(c.SatisKDV));
+    q.bind(":birim", TrimStockText(c.Birim));
+    q.bind(":kdvorani", TrimStockText(c.KdvOrani));
+    q.bind(":barkod", TrimStockText(c.Barkod));
+    q.bind(":kritikadet", TrimStockText(c.KritikAdet));
+    q.bind(":snot", TrimStockText(c.SNot));
+}
+
+} // namespace
+
+std::optional<StockCard> LoadStockCard(Database& db, qint64 id)
+{
+    Query q = db.query("select * from stok where ID=:ID ");
+    q.bind(":ID", id);
+    if (!q.next())
+        return std::nullopt;
+    StockCard c;
+    c.Tarih = q.date("Tarih");
+    c.StokTuru = q.text("StokTuru");
+    c.StokAdi = q.text("StokAdi");
+    c.Tedarikci = q.text("Tedarikci");
+    c.TedarikciAdr = q.text("TedarikciAdr");
+    c.TedarikciTel = q.text("TedarikciTel");
+    c.TedarikciWeb = q.text("TedarikciWeb");
+    c.AlisFiyati = q.optMoney("AlisFiyati");
+    c.AlisKDV = q.text("AlisKDV");
+    c.SatisFiyati = q.optMoney("SatisFiyati");
+    c.SatisKDV = q.text("SatisKDV");
+    c.Birim = q.text("Birim");
+    c.KdvOrani = q.text("KdvOrani");
+    c.Barkod = q.text("Barkod");
+    c.KritikAdet = q.text("KritikAdet");
+    c.SNot = q.text("SNot");
+    return c;
+}
+
+qint64 SaveNewStockCard(Database& db, const QString& insertSql, const StockCard& card)
+{
+    refuseInvalid(card);
+    return runPosting(db, [&] {
+        Query q = db.query(insertSql);
+        bindCard(q, card);
+        // No quantities yet: the first movement writes them.
+        q.bind(":giren", null).bind(":cikan", null).bind(":kalan", null);
+        q.exec();
+        return db.lastInsertId();
+    });
+}
+
+void UpdateStockCard(Database& db, qint64 id, const StockCard& card)
+{
+    refuseInvalid(card);
+    runPosting(db, [&] {
+        Query q = db.query(
+            "UPDATE Stok SET Tarih=:tarih,StokTuru=:stokturu,StokAdi=:stokadi,Tedarikci=:tedarikci,"
+            "TedarikciAdr=:tedarikciadr,TedarikciTel=:tedarikcitel,TedarikciWeb=:tedarikciweb,AlisFiyati=:alisfiyati,"
+            "AlisKDV=:aliskdv,SatisFiyati=:satisfiyati,SatisKDV=:satiskdv,Birim=:birim,KdvOrani=:kdvorani,"
+            "Barkod=:barkod,KritikAdet=:kritikadet,SNot=:snot  WHERE ID = :ID");
+        bindCard(q, card);
+        q.bind(":ID", id);
+        if (q.exec() == 0)
+            throw StoreError(QStringLiteral("%1 numaralı stok kaydı bulunamadı.").arg(id));
+
+        // The till buttons and the campaigns show copies of the name (and
+        // the buttons of the sale price): they follow the card.
+        const QString name = capitals(card.StokAdi);
+        if (db.tableExists(QStringLiteral("HSKisayol"))) {
+            Query shortcuts =
+                db.query("UPDATE HSKisayol SET StokAdi=:StokAdi, SatisFiyati=:SatisFiyati WHERE stokNo=:stokNo");
+            shortcuts.bind(":StokAdi", name).bind(":SatisFiyati", card.SatisFiyati).bind(":stokNo", id);
+            shortcuts.exec();
+        }
+        const std::pair<const char*, const char*> campaigns[] = {
+            {"Kampanya", "UPDATE Kampanya SET StokAdi=:StokAdi WHERE stokNo=:stokNo"},
+            {"KampanyaData", "UPDATE KampanyaData SET StokAdi=:StokAdi WHERE stokNo=:stokNo"}};
+        for (const auto& [table, sql] : campaigns) {
+            if (!db.tableExists(QString::fromLatin1(table)))
+                continue;
+            Query campaign = db.query(sql);
+            campaign.bind(":StokAdi", name).bind(":stokNo", id);
+            campaign.exec();
+        }
+    });
+}
+
+std::optional<qint64> BarcodeOwner(Database& db, const QString& barcode, qint64 exceptId)
+{
+    const QString code = TrimStockText(barcode);
+    if (code.isEmpty())
+        return std::nullopt;
+    Query q = exceptId > 0 ? db.query("Select ID From Stok Where Barkod=:Barkod and ID<>:ID")
+                           : db.query("Select ID From Stok Where Barkod=:Barkod");
+    q.bind(":Barkod", code);
+    if (exceptId > 0)
+        q.bind(":ID", exceptId);
+    if (!q.next())
+        return std::nullopt;
+    return q.integer("ID");
+}
+
+bool StockCardHasMovements(Database& db, qint64 id)
+{
+    for (const char* sql : {"Select ID From AnaData where StokID=:ID", "Select ID From Mustahsil where StokID=:ID",
+                            "Select ID From StokSayimFisi where StokID=:ID", "Select ID From StokData where StokID=:ID"}) {
+        Query q = db.query(sql);
+        q.bind(":ID", id);
+        if (q.next())
+            return true;
+    }
+    return false;
+}
+
+StockCardDeletion DeleteUnusedStockCard(Database& db, qint64 id)
+{
+    return runPosting(db, [&] {
+        StockCardDeletion result;
+        if (StockCardHasMovements(db, id))
+            return result;
+        Query card = db.query("DELETE FROM Stok WHERE ID=:ID");
+        card.bind(":ID", id);
+        if (card.exec() == 0)
+            throw StoreError(QStringLiteral("%1 numaralı stok kaydı bulunamadı.").arg(id));
+        result.deleted = true;
+        if (db.tableExists(QStringLiteral("HSKisayol"))) {
+            bool hasShortcuts = false;
+            {
+                Query found = db.query("Select ID FROM HSKisayol WHERE stokNo=:stokNo");
+                found.bind(":stokNo", id);
+                hasShortcuts = found.next();
+            }
+            if (hasShortcuts) {
+                Query shortcuts = db.query("DELETE FROM HSKisayol WHERE stokNo=:stokNo");
+                shortcuts.bind(":stokNo", id);
+                result.shortcutsRemoved = shortcuts.exec() > 0;
+            }
+        }
+        return result;
+    });
+}
+
+} // namespace ferlo

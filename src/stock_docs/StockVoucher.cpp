@@ -1,0 +1,170 @@
+#include "stock_docs/StockVoucher.h"
+
+#include "store/Database.h"
+#include "store/Posting.h"
+
+namespace ferlo {
+
+namespace {
+
+std::optional<Quantity> optQuantity(const Query& q, const char* column)
+{
+    if (q.isNull(column))
+        return std::nullopt;
+    return q.quantity(column);
+}
+
+std::optional<qint64> optInteger(const Query& q, const char* column)
+{
+    if (q.isNull(column))
+        return std::nullopt;
+    return q.integer(column);
+}
+
+Quantity requireQuantity(const StockSlip& slip)
+{
+    if (!slip.miktar)
+        throw StoreError(StockSlipText::QuantityEmpty);
+    return *slip.miktar;
+}
+
+// The voucher's template row in TempStok, inside the posting's transaction
+// (the row the shared template routine writes: no TurID).
+void saveTemplate(Database& db, const QString& trimmedDescription)
+{
+    if (trimmedDescription.isEmpty())
+        return;
+    Query q = db.query("insert into TempStok (Aciklama) values (:Aciklama)");
+    q.bind(":Aciklama", trimmedDescription.left(255));
+    q.exec();
+}
+
+// The movement as it stands inside the transaction; refuses one that is
+// gone or was made by a document.
+StockMovementRow requireManualMovement(Database& db, qint64 movementId)
+{
+    const std::optional<StockMovementRow> row = ReadStockMovement(db, movementId);
+    if (!row)
+        throw StoreError(QStringLiteral("Stok hareketi bulunamadı (ID %1).").arg(movementId));
+    if (row->madeByDocument())
+        throw StoreError(
+            QStringLiteral("Belgeden oluşturulmuş stok hareketi yalnız belgesinden değiştirilir (ID %1).").arg(movementId));
+    return *row;
+}
+
+} // namespace
+
+std::optional<StockMovementRow> ReadStockMovement(Database& db, qint64 id)
+{
+    Query q = db.query("select * from StokData where ID=:ID");
+    q.bind(":ID", id);
+    if (!q.next())
+        return std::nullopt;
+    StockMovementRow r;
+    r.id = q.integer("ID");
+    r.tarih = q.date("Tarih");
+    r.saat = q.time("Saat");
+    r.tur = q.text("Tur");
+    r.aciklama = q.text("Aciklama");
+    r.giren = optQuantity(q, "Giren");
+    r.cikan = optQuantity(q, "Cikan");
+    r.stokId = q.integer("StokID");
+    r.cariId = optInteger(q, "CariID");
+    r.fistId = optInteger(q, "FistID");
+    r.fistKod = optInteger(q, "FistKod");
+    return r;
+}
+
+bool IsInvoiceMovement(const StockMovementRow& row)
+{
+    const qint64 fistId = row.fistId.value_or(0);
+    return fistId >= 1 && fistId <= 16;
+}
+
+std::optional<QString> DocumentReferralQuestion(const StockMovementRow& row, bool forDelete)
+{
+    if (!row.madeByDocument())
+        return std::nullopt;
+    const QString purpose = forDelete ? QStringLiteral("Silmek İçin") : QStringLiteral("Değişim İçin");
+    if (IsInvoiceMovement(row))
+        return QStringLiteral("Bu Kayıt Faturadan Oluşturulmuş. %1 Fatura Kaydına Gidilsin Mi?").arg(purpose);
+    return QStringLiteral("Bu Kayıt İrsaliyeden Oluşturulmuş. %1 İrsaliye Kaydına Gidilsin Mi?").arg(purpose);
+}
+
+bool IsCampaignStock(Database& db, qint64 stokId)
+{
+    Query q = db.query("select KampanyaID from Stok where ID=:ID");
+    q.bind(":ID", stokId);
+    return q.next() && q.integer("KampanyaID") == 1;
+}
+
+bool IsAtCriticalQuantity(Database& db, qint64 stokId)
+{
+    Query q = db.query("select KritikAdet,Kalan from Stok where ID=:ID");
+    q.bind(":ID", stokId);
+    if (!q.next() || q.isNull("Kalan"))
+        return false;
+    const Quantity critical = Quantity::fromInt(q.integer("KritikAdet"));
+    return critical > Quantity() && q.quantity("Kalan") <= critical;
+}
+
+qint64 SaveNewStockSlip(Database& db, qint64 stokId, TStockDirection direction, const StockSlip& slip)
+{
+    const Quantity miktar = requireQuantity(slip);
+    return runPosting(db, [&] {
+        // The card is read here, inside the transaction: its totals move
+        // from what the file holds now, whatever a list showed earlier.
+        if (!ReadStockQuantities(db, stokId))
+            throw StoreError(QStringLiteral("Stok kartı bulunamadı (Stok No %1).").arg(stokId));
+        if (IsCampaignStock(db, stokId))
+            throw StoreError(StockSlipText::Campaign);
+        StockMovementInput m;
+        m.stokId = stokId;
+        m.tarih = slip.tarih;
+        m.saat = slip.saat;
+        m.aciklama = slip.aciklama.trimmed();
+        m.miktar = miktar;
+        PostStockMovement(db, m, direction);
+        const qint64 id = db.lastInsertId();
+        if (slip.saveTemplate)
+            saveTemplate(db, m.aciklama);
+        return id;
+    });
+}
+
+qint64 SaveChangedStockSlip(Database& db, qint64 movementId, const StockSlip& slip)
+{
+    const Quantity miktar = requireQuantity(slip);
+    const QString description = slip.aciklama.trimmed();
+    return runPosting(db, [&] {
+        const StockMovementRow row = requireManualMovement(db, movementId);
+        const char* sql = nullptr;
+        if (row.giren)
+            sql = "update StokData SET Tarih=:Tarih,Saat=:Saat,Aciklama=:Aciklama,Giren=:Giren WHERE ID=:ID";
+        else if (row.cikan)
+            sql = "update StokData SET Tarih=:Tarih,Saat=:Saat,Aciklama=:Aciklama,Cikan=:Cikan WHERE ID=:ID";
+        else
+            throw StoreError(QStringLiteral("Stok hareketinin miktar sütunu boş (ID %1).").arg(movementId));
+        Query q = db.query(sql);
+        q.bind(":Tarih", slip.tarih).bind(":Saat", slip.saat).bind(":Aciklama", description);
+        q.bind(row.giren ? ":Giren" : ":Cikan", miktar).bind(":ID", movementId);
+        q.exec();
+        RecomputeStockQuantities(db, row.stokId);
+        if (slip.saveTemplate)
+            saveTemplate(db, description);
+        return row.stokId;
+    });
+}
+
+qint64 DeleteManualStockMovement(Database& db, qint64 movementId)
+{
+    return runPosting(db, [&] {
+        const StockMovementRow row = requireManualMovement(db, movementId);
+        const bool in = row.giren.has_value();
+        const Quantity miktar = (in ? row.giren : row.cikan).value_or(Quantity());
+        ReverseStockMovement(db, row.stokId, row.id, miktar, 0, in ? TStockDirection::Giren : TStockDirection::Cikan);
+        return row.stokId;
+    });
+}
+
+} // namespace ferlo

@@ -1,0 +1,611 @@
+#include "stock_docs/windows/StockLists.h"
+
+#include "app/windows/Gradient.h"
+#include "app/windows/KeyDispatcher.h"
+#include "app/windows/Layouts.h"
+#include "app/windows/ListTab.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "reports/ListReportPrinter.h"
+#include "stock_docs/StockLists.h"
+#include "stock_docs/StockLookup.h"
+#include "stock_docs/windows/TFormStok.h"
+#include "stock_docs/windows/TFormStokDekont.h"
+#include "store/Database.h"
+#include "store/SchemaAdditions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace ferlo {
+
+namespace {
+
+// Columns of the stock list.
+enum StockColumn {
+    ColID, ColTarih, ColStokTuru, ColStokAdi, ColTedarikci, ColTedarikciAdr, ColTedarikciTel, ColTedarikciWeb,
+    ColAlisFiyati, ColAlisKDV, ColSatisFiyati, ColSatisKDV, ColBirim, ColKdvOrani, ColBarkod, ColKritikAdet,
+    ColGiren, ColCikan, ColKalan
+};
+
+// Columns of the stock account list that show quantities.
+constexpr int AccountColGiren = 5;
+constexpr int AccountColCikan = 6;
+
+const QString LabelProgramFailed = QStringLiteral("Barkod Düzenleme Programı Çalıştırılamıyor!");
+const QString StockAccountKeepDropped = QStringLiteral("\"Stok Hesabı\" Arama Koruması Kaldırıldı.");
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// The search boxes of the stock tab: the apostrophe (Shift+2 on a Turkish
+// keyboard) never gets in, and while the field is a name the Turkish
+// letters go in as capitals at the end of the text.
+class SearchKeys : public QObject {
+public:
+    SearchKeys(QLineEdit* box, std::function<bool()> capitals) : QObject(box), m_box(box), m_capitals(std::move(capitals))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed == QLatin1String("'"))
+            return true;
+        if (typed.size() == 1 && m_capitals && m_capitals()) {
+            static const QString small = QStringLiteral("iüçğöş");
+            static const QString capital = QStringLiteral("İÜÇĞÖŞ");
+            const qsizetype at = small.indexOf(typed.at(0));
+            if (at >= 0) {
+                m_box->end(false);
+                m_box->insert(QString(capital.at(at)));
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_box;
+    std::function<bool()> m_capitals;
+};
+
+// The quantities of the stock account with the current card's unit.
+class QuantityWithUnitDelegate : public QStyledItemDelegate {
+public:
+    QuantityWithUnitDelegate(QByteArray field, std::function<QString()> unit, QObject* parent)
+        : QStyledItemDelegate(parent), m_field(std::move(field)), m_unit(std::move(unit))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* model = qobject_cast<const ListModel*>(index.model());
+        if (!model)
+            return;
+        const QVariant value = model->value(index.row(), m_field);
+        if (!value.isNull())
+            option->text = QuantityWithUnit(Quantity::fromDouble(value.toDouble()), m_unit());
+    }
+
+private:
+    QByteArray m_field;
+    std::function<QString()> m_unit;
+};
+
+// The sub-tab widget a list sits in.
+QTabWidget* tabsOf(ListTab* list)
+{
+    for (QWidget* w = list->parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            return tabs;
+    return nullptr;
+}
+
+void showSubTab(ListTab* list)
+{
+    if (QTabWidget* tabs = tabsOf(list))
+        tabs->setCurrentWidget(list);
+}
+
+// The boxes of a list's totals line, in order.
+std::vector<QLineEdit*> totalBoxes(ListTab& list)
+{
+    std::vector<QLineEdit*> boxes;
+    for (QWidget* line : list.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (line == list.toolBar || line == list.filterBar || line == list.grid())
+            continue;
+        for (QLineEdit* box : line->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+            if (box->isReadOnly())
+                boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// The movement totals with the current card's unit ("12,5 KG").
+void showQuantityTotals(StockLists& lists, ListTab& list)
+{
+    if (!list.totalsShown())
+        return;
+    try {
+        const std::vector<Quantity> sums = list.model()->sumQuantity({"Giren", "Cikan"});
+        const QString unit = lists.currentStockUnit();
+        const std::vector<QLineEdit*> boxes = totalBoxes(list);
+        for (size_t i = 0; i < boxes.size() && i < sums.size(); ++i)
+            boxes[i]->setText(QuantityWithUnit(sums[i], unit));
+    } catch (const std::exception& e) {
+        lists.main().ReportError(QStringLiteral("1qshtbay_") + errorText(e));
+    }
+}
+
+// The print of a movement list: its report with the sums of the
+// quantities at the foot.
+void printMovements(StockLists& lists, ListTab& list, const QString& tag)
+{
+    TForm1& main = lists.main();
+    if (list.model()->rowCount() == 0 || !MayPrint(main.currentUser()))
+        return;
+    list.printAction->setEnabled(false);
+    list.grid()->hide();
+    try {
+        previewListReport(lists.movementReport(list), &main, [](QDialog& d) { return ExecModal(d); });
+    } catch (const std::exception& e) {
+        main.ReportError(tag + errorText(e));
+    }
+    list.grid()->show();
+    list.printAction->setEnabled(true);
+}
+
+// The print action of a list runs `print` instead of the list's own.
+void replacePrint(ListTab& list, std::function<void()> print)
+{
+    QObject::disconnect(list.printAction, &QAction::triggered, &list, nullptr);
+    QObject::connect(list.printAction, &QAction::triggered, &list, [print = std::move(print)] { print(); });
+}
+
+std::vector<ListColumn> accountColumns()
+{
+    return {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer},
+            {"Tarih", QStringLiteral("Tarih"), ColumnFormat::Date},
+            {"Saat", QStringLiteral("Saat"), ColumnFormat::Time},
+            {"Tur", QStringLiteral("İşlem Türü")},
+            {"Aciklama", QStringLiteral("Açıklama")},
+            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity},
+            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity}};
+}
+
+std::vector<ListColumn> movementColumns()
+{
+    return {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer},
+            {"Tarih", QStringLiteral("İşlem Tarihi"), ColumnFormat::Date},
+            {"Saat", QStringLiteral("İşlem Saati"), ColumnFormat::Time},
+            {"Tur", QStringLiteral("İşlem Türü")},
+            {"StokAdi", QStringLiteral(" Stok Adı")},
+            {"Aciklama", QStringLiteral("Açıklama")},
+            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity},
+            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity}};
+}
+
+ListSpec stockSpec(StockLists& lists)
+{
+    TForm1& main = lists.main();
+    ListSpec spec;
+    spec.name = QStringLiteral("Stok");
+    spec.gridSection = QStringLiteral("STGrd");
+    spec.columns = StockCardColumns();
+    spec.base = [&main] {
+        EnsureCampaignColumn(main);
+        return BoundSql{QStringLiteral("select * from Stok"), {}};
+    };
+    spec.filter = [&lists](const ListFilter& f) -> std::optional<BoundSql> {
+        // A search shows the way back to the whole list.
+        if (lists.ToolButton119) {
+            lists.ToolButton119->setEnabled(true);
+            lists.ToolButton119->setToolTip(QStringLiteral("Bütün Stok Kayıtlarını Görüntüle"));
+        }
+        return FilterStockList(f.combos.value(0), f.text, f.combos.value(1), f.first, f.last);
+    };
+    spec.combos = {{StockSearch::fields(), int(StockSearch::fields().indexOf(QStringLiteral("Stok Adı"))),
+                    QStringLiteral("Arama Alanı")},
+                   {StockSearch::positions(), 0, QStringLiteral("Arama Şekli")}};
+    spec.dates = true;
+    ListReportSpec report;
+    report.title = QStringLiteral("STOK");
+    report.heading = QStringLiteral("STOK KART LİSTESİ");
+    report.columns = {{QStringLiteral("Stok No"), "ID", ColumnFormat::Integer, 0.6},
+                      {QStringLiteral("Stok Adı"), "StokAdi", ColumnFormat::Text, 2.4},
+                      {QStringLiteral("Tedarikçi"), "Tedarikci", ColumnFormat::Text, 1.6},
+                      {QStringLiteral("Kalan"), "Kalan", ColumnFormat::Quantity, 0.8},
+                      {QStringLiteral("Alış Fiyatı"), "AlisFiyati", ColumnFormat::Money, 1.1},
+                      {QStringLiteral("Satış Fiyatı"), "SatisFiyati", ColumnFormat::Money, 1.1}};
+    spec.report = report;
+    // Negative stock in red; campaign bundles on yellow (the selection is
+    // drawn over it).
+    spec.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
+        if (role == Qt::BackgroundRole && model.value(row, "KampanyaID").toLongLong() == 1)
+            return fromWindowsColor(0x00FFFF);
+        if (role == Qt::ForegroundRole && column == ColKalan) {
+            const QVariant kalan = model.value(row, "Kalan");
+            if (!kalan.isNull() && Quantity::fromDouble(kalan.toDouble()) < Quantity())
+                return fromWindowsColor(0x0000FF);
+        }
+        return QVariant();
+    };
+    spec.sorts = {{ColCikan, QStringLiteral(" Order By Cikan"), QString(),
+                   QStringLiteral("Çıkan Miktar Büyükten -> Küçüge Sıralandı."), true}};
+    spec.rowChanged = [&lists](ListTab& list) {
+        const int row = list.currentRow();
+        if (row < 0)
+            return;
+        lists.main().CurrentStockID = list.model()->idAt(row);
+        // The stock account follows the card the next time it is shown.
+        if (lists.account)
+            lists.account->stale = true;
+    };
+    spec.setup = [](ListTab& list) {
+        list.searchBox->setMaxLength(100);
+        list.comboBoxes[0]->setMaxVisibleItems(int(StockSearch::fields().size()));
+        QComboBox* field = list.comboBoxes[0];
+        new SearchKeys(list.searchBox, [field] {
+            return field->currentText() == QStringLiteral("Stok Adı") ||
+                   field->currentText() == QStringLiteral("Tedarikçi");
+        });
+    };
+    return spec;
+}
+
+ListSpec accountSpec(StockLists& lists)
+{
+    ListSpec spec;
+    spec.name = QStringLiteral("Stok/Hesap");
+    spec.gridSection = QStringLiteral("SHGrd");
+    spec.columns = accountColumns();
+    spec.base = [&lists] { return StockAccountList(lists.currentStockId()); };
+    spec.filter = [&lists](const ListFilter& f) -> std::optional<BoundSql> {
+        return FilterStockMovements(lists.currentStockId(), f.combos.value(0), f.text, f.first, f.last);
+    };
+    spec.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")}};
+    spec.dates = true;
+    ListReportSpec report;
+    report.title = QStringLiteral("STOK HESABI");
+    report.columns = {{QStringLiteral("İşlem No"), "ID", ColumnFormat::Integer, 0.7},
+                      {QStringLiteral("Tarih"), "Tarih", ColumnFormat::Date, 0.9},
+                      {QStringLiteral("İşlem Türü"), "Tur", ColumnFormat::Text, 1.2},
+                      {QStringLiteral("Açıklama"), "Aciklama", ColumnFormat::Text, 2.4},
+                      {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.9},
+                      {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.9}};
+    // The card the movements are of, from the stock list's current row.
+    report.block = [&lists] {
+        std::vector<std::pair<QString, QString>> lines;
+        const ListTab* stock = lists.stock;
+        const int row = stock ? stock->currentRow() : -1;
+        auto field = [&](const char* name) {
+            return row >= 0 ? stock->model()->value(row, name).toString() : QString();
+        };
+        lines.push_back({QStringLiteral("Stok No"), field("ID")});
+        lines.push_back({QStringLiteral("Barkod"), field("Barkod")});
+        lines.push_back({QStringLiteral("Stok Adı"), field("StokAdi")});
+        lines.push_back({QStringLiteral("Tedarikçi"), field("Tedarikci")});
+        return lines;
+    };
+    spec.report = report;
+    spec.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
+    spec.totalsQuantity = true;
+    // The movement number of a row made by a document on light yellow.
+    spec.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
+        if (role == Qt::BackgroundRole && column == 0 && !model.value(row, "FistKod").isNull())
+            return fromWindowsColor(0xBFFFFF);
+        return QVariant();
+    };
+    spec.rowChanged = [&lists](ListTab&) { lists.updateGoTo(); };
+    spec.setup = [](ListTab& list) {
+        list.searchBox->setMaxLength(100);
+        new SearchKeys(list.searchBox, {});
+    };
+    return spec;
+}
+
+ListSpec movementsSpec(StockLists& lists)
+{
+    TForm1& main = lists.main();
+    ListSpec spec;
+    spec.name = QStringLiteral("Stok/Hareketler");
+    spec.gridSection = QStringLiteral("SHAGrd");
+    spec.columns = movementColumns();
+    spec.base = [&main] { return AllStockMovementsOn(main.today()); };
+    spec.filter = [&main](const ListFilter& f) -> std::optional<BoundSql> {
+        return FilterAllStockMovements(f.combos.value(0), f.combos.value(1), f.text, f.first, f.last, main.today());
+    };
+    spec.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")},
+                   {StockMovementFilter::fields(), int(StockMovementFilter::fields().indexOf(QStringLiteral("Stok Adı"))),
+                    QStringLiteral("Arama Alanı")}};
+    spec.dates = true;
+    ListReportSpec report;
+    report.title = QStringLiteral("STOK HAREKETLER");
+    report.heading = QStringLiteral("Stok Hareketler");
+    report.columns = {{QStringLiteral("İşlem No"), "ID", ColumnFormat::Integer, 0.7},
+                      {QStringLiteral("Tarih"), "Tarih", ColumnFormat::Date, 0.9},
+                      {QStringLiteral("İşlem Türü"), "Tur", ColumnFormat::Text, 1.1},
+                      {QStringLiteral("Stok Adı"), "StokAdi", ColumnFormat::Text, 1.8},
+                      {QStringLiteral("Açıklama"), "Aciklama", ColumnFormat::Text, 1.8},
+                      {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.8},
+                      {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.8}};
+    spec.report = report;
+    spec.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
+    spec.totalsQuantity = true;
+    spec.setup = [](ListTab& list) {
+        list.searchBox->setMaxLength(100);
+        new SearchKeys(list.searchBox, {});
+    };
+    return spec;
+}
+
+} // namespace
+
+std::vector<ListColumn> StockCardColumns()
+{
+    return {{"ID", QStringLiteral("Stok No"), ColumnFormat::Integer},
+            {"Tarih", QStringLiteral("Kayıt Tarihi"), ColumnFormat::Date},
+            {"StokTuru", QStringLiteral("Stok Türü")},
+            {"StokAdi", QStringLiteral("Stok Adı")},
+            {"Tedarikci", QStringLiteral("Tedarikçi")},
+            {"TedarikciAdr", QStringLiteral("Tedarikçi Adresi")},
+            {"TedarikciTel", QStringLiteral("Tedarikçi Telefonu")},
+            {"TedarikciWeb", QStringLiteral("Tedarikçi Web Adresi")},
+            {"AlisFiyati", QStringLiteral("Alış Fiyatı"), ColumnFormat::Money},
+            {"AlisKDV", QStringLiteral("Alış KDV")},
+            {"SatisFiyati", QStringLiteral("Satış Fiyatı"), ColumnFormat::Money},
+            {"SatisKDV", QStringLiteral("Satış KDV")},
+            {"Birim", QStringLiteral("Birim")},
+            {"KdvOrani", QStringLiteral("KDV Oranı"), ColumnFormat::Integer},
+            {"Barkod", QStringLiteral("Barkod")},
+            {"KritikAdet", QStringLiteral("Kritik Adet"), ColumnFormat::Integer},
+            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity},
+            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity},
+            {"Kalan", QStringLiteral("Kalan"), ColumnFormat::Quantity}};
+}
+
+void EnsureCampaignColumn(TForm1& main)
+{
+    Database* db = main.db();
+    if (!db)
+        return;
+    try {
+        if (db->columnExists(QStringLiteral("Stok"), QStringLiteral("KampanyaID")))
+            return;
+        if (EnsureCampaignSchema(*db))
+            main.ReportError(QStringLiteral("1katol_1_no such column: KampanyaID"));
+    } catch (const std::exception& e) {
+        main.ReportError(QStringLiteral("1katol_2_") + errorText(e));
+    }
+}
+
+StockLists::StockLists(TForm1& main) : QObject(&main), m_main(main) {}
+
+qint64 StockLists::currentStockId() const
+{
+    if (stock && stock->model()->isOpen())
+        return stock->currentId();
+    return m_main.CurrentStockID;
+}
+
+QString StockLists::currentStockUnit() const
+{
+    const int row = stock ? stock->currentRow() : -1;
+    return row >= 0 ? stock->model()->value(row, "Birim").toString() : QString();
+}
+
+ListReport StockLists::movementReport(ListTab& list) const
+{
+    ListReport report = list.buildReport();
+    const std::vector<Quantity> sums = list.model()->sumQuantity({"Giren", "Cikan"});
+    report.footer.push_back({QStringLiteral("Toplam Giren ="), sums[0].toDisplay(), true});
+    report.footer.push_back({QStringLiteral("Toplam Çıkan ="), sums[1].toDisplay(), true});
+    return report;
+}
+
+void StockLists::ToolButton105Click()
+{
+    if (!MayAddOrChange(m_main.currentUser().Stok))
+        return;
+    ToolButton105->setEnabled(false);
+    try {
+        // The command line of settings.ini; by default the program beside
+        // this one.
+        const QString command = m_main.ini().ReadSettingStr(QStringLiteral("BRK"), QStringLiteral("Program"), QString());
+        QStringList arguments;
+        QString program = QDir(m_main.programFolder()).filePath(QStringLiteral("Barkod.exe"));
+        if (!command.trimmed().isEmpty()) {
+            arguments = QProcess::splitCommand(command);
+            program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+        }
+        // A bare name is the program beside this one, else one on the path.
+        if (!program.isEmpty() && QFileInfo(program).isRelative()) {
+            const QString beside = QDir(m_main.programFolder()).filePath(program);
+            program = QFileInfo::exists(beside) ? beside : QStandardPaths::findExecutable(program);
+        }
+        const bool started = !program.isEmpty() && QFileInfo(program).isFile() &&
+                             m_main.startDetached && m_main.startDetached(program, arguments);
+        if (!started)
+            Warning(LabelProgramFailed, &m_main);
+    } catch (const std::exception& e) {
+        // Nothing was written: there is nothing to take back.
+        m_main.ReportError(QStringLiteral("1tt105c__") + errorText(e));
+    }
+    ToolButton105->setEnabled(true);
+}
+
+void StockLists::updateGoTo()
+{
+    ToolButton116->setEnabled(false);
+    ToolButton116->setToolTip(QString());
+    const int row = account ? account->currentRow() : -1;
+    if (row >= 0 && !account->model()->value(row, "FistKod").isNull()) {
+        ToolButton116->setEnabled(true);
+        ToolButton116->setToolTip(QStringLiteral("Fatura/Irsaliye Kaydına Git - Ctrl + G"));
+    }
+}
+
+void StockLists::ToolButton116Click()
+{
+    const int row = account ? account->currentRow() : -1;
+    if (row < 0)
+        return;
+    const QVariant fistKod = account->model()->value(row, "FistKod");
+    if (fistKod.isNull())
+        return;
+    const auto& go = MovementOfInvoice(account->model()->value(row, "FistID").toLongLong()) ? GoToInvoice
+                                                                                             : GoToDispatchNote;
+    if (go)
+        go(fistKod.toLongLong());
+}
+
+StockLists* InstallStockLists(TForm1& main)
+{
+    auto* lists = new StockLists(main);
+    StockLists& s = *lists;
+    s.stock = main.addList(TForm1::TabStok, stockSpec(s), QStringLiteral("Stok"));
+    s.account = main.addList(TForm1::TabStok, accountSpec(s), QStringLiteral("Stok Hesabı"));
+    s.movements = main.addList(TForm1::TabStok, movementsSpec(s), QStringLiteral("Hareketler"));
+    ListTab& stock = *s.stock;
+    ListTab& account = *s.account;
+    ListTab& movements = *s.movements;
+
+    // A reload gives up the kept search too.
+    for (ListTab* l : {s.stock, s.account, s.movements})
+        QObject::connect(l->reloadButton, &QToolButton::clicked, l, [l] { l->setKeepSearch(false); });
+
+    // --- the stock list ------------------------------------------------------
+    const StockVoucherLinks links{s.account, [lists](qint64 fistKod, qint64 fistId) {
+                                      const auto& go = MovementOfInvoice(fistId) ? lists->GoToInvoice
+                                                                                 : lists->GoToDispatchNote;
+                                      if (go)
+                                          go(fistKod);
+                                  }};
+    // The card window and the card delete ask the user's rights themselves.
+    s.ToolButton23 = stock.addAction(QStringLiteral("Yeni Stok"), QStringLiteral("Yeni Stok Kartı Ekle   Ctrl + E"),
+                                     [&main] { OpenStockCard(main, 0, 1); });
+    s.ToolButton28 = stock.addAction(QStringLiteral("Değiştir"), QStringLiteral("Stok Kartını Değiştir   Ctrl + D"),
+                                     [&main, &stock] {
+                                         if (stock.currentId() > 0)
+                                             OpenStockCard(main, stock.currentId(), 2);
+                                     });
+    stock.setEditAction(s.ToolButton28);
+    s.ToolButton29 = stock.addAction(QStringLiteral("Sil"), QStringLiteral("Stok Kartını Sil   Ctrl + S"),
+                                     [&main, &stock] { DeleteCurrentStockCard(main, stock); });
+    s.ToolButton105 = stock.addAction(QStringLiteral("Barkod"), QStringLiteral("Ctrl + B"),
+                                      [lists] { lists->ToolButton105Click(); });
+    s.ToolButton119 = stock.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Stok Listesini Yeniden Yükle."));
+    s.OpenAccount = stock.addAction(QStringLiteral("Stok Hesabını Aç"), QStringLiteral("Stok Hesabını Aç   F5"),
+                                    [&account] { showSubTab(&account); }, false);
+    main.ShowStockCardHook = [&stock](qint64 id) {
+        stock.narrow(BoundSql{QStringLiteral("select * from Stok where ID=:ID"), {{":ID", id}}}, true);
+    };
+    // Leaving a row of the stock list gives up the kept search of the stock
+    // account, which was about the row left.
+    QObject::connect(stock.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, &stock,
+                     [&main, &stock, &account](const QModelIndex& current, const QModelIndex& previous) {
+                         if (!previous.isValid() || current.row() == previous.row() || !account.keepSearch())
+                             return;
+                         if (main.PageControl2->currentIndex() != TForm1::TabStok ||
+                             main.visibleList(TForm1::TabStok) != &stock)
+                             return;
+                         Information(StockAccountKeepDropped, &main);
+                         account.setKeepSearch(false);
+                     });
+
+    // --- the stock account ---------------------------------------------------
+    // The voucher openers ask the user's stock-movement rights themselves.
+    auto newVoucher = [&main, lists, links](bool stockIn) {
+        try {
+            const qint64 id = lists->currentStockId();
+            if (id <= 0 || !CheckStockVoucherAdd(main, id))
+                return;
+            OpenStockVoucher(main, id, stockIn, links);
+        } catch (const std::exception& e) {
+            main.ReportError(QStringLiteral("1tb50c_") + errorText(e));
+        }
+    };
+    s.StockIn = account.addAction(QStringLiteral("Stok Girişi Ekle"), QStringLiteral("Stok Girişi Ekle   Ctrl + 1"),
+                                  [newVoucher] { newVoucher(true); });
+    s.StockOut = account.addAction(QStringLiteral("Stok Çıkışı Ekle"), QStringLiteral("Stok Çıkışı Ekle   Ctrl + 2"),
+                                   [newVoucher] { newVoucher(false); });
+    s.ToolButton51 = account.addAction(QStringLiteral("Değiştir"), QStringLiteral("Değiştir   Ctrl + D"),
+                                       [&main, &account, links] {
+                                           OpenStockVoucherChange(main, account.currentId(), links);
+                                       });
+    account.setEditAction(s.ToolButton51);
+    s.ToolButton53 = account.addAction(QStringLiteral("Sil"), QStringLiteral("Sil   Ctrl + S"), [&main, &account, links] {
+        DeleteStockMovement(main, account.currentId(), links);
+    });
+    s.ToolButton116 = account.addAction(QStringLiteral("Git"), QString(), [lists] {
+        try {
+            lists->ToolButton116Click();
+        } catch (const std::exception& e) {
+            lists->main().ReportError(QStringLiteral("1tb116c_") + errorText(e));
+        }
+    });
+    s.ToolButton116->setEnabled(false);
+    s.BackToStock = account.addAction(QStringLiteral("Stok Ekranına Dön"), QStringLiteral("Stok Ekranına Dön   F5"),
+                                      [&stock] { showSubTab(&stock); }, false);
+    // An empty list has no row to go from.
+    QObject::connect(account.model(), &QAbstractItemModel::modelReset, lists, [lists] { lists->updateGoTo(); });
+    auto unit = [lists] { return lists->currentStockUnit(); };
+    account.grid()->setItemDelegateForColumn(AccountColGiren, new QuantityWithUnitDelegate("Giren", unit, &account));
+    account.grid()->setItemDelegateForColumn(AccountColCikan, new QuantityWithUnitDelegate("Cikan", unit, &account));
+    replacePrint(account, [lists, &account] { printMovements(*lists, account, QStringLiteral("1tb78c_")); });
+    QObject::connect(account.totalsAction, &QAction::triggered, &account,
+                     [lists, &account] { showQuantityTotals(*lists, account); });
+
+    // --- the movements of all stocks -------------------------------------------
+    movements.totalsAction->setToolTip(QStringLiteral("Toplam   Ctrl + O"));
+    movements.toolBar->addAction(movements.totalsAction);
+    replacePrint(movements, [lists, &movements] { printMovements(*lists, movements, QStringLiteral("1bb5c_")); });
+    QObject::connect(movements.totalsAction, &QAction::triggered, &movements,
+                     [lists, &movements] { showQuantityTotals(*lists, movements); });
+
+    // --- keys --------------------------------------------------------------
+    KeyDispatcher& keys = main.keys();
+    const auto ctrl = Qt::ControlModifier;
+    auto click = [](QAction* a) {
+        return [a] {
+            if (a->isEnabled())
+                a->trigger();
+        };
+    };
+    const QString stockContext = stock.spec().name;
+    keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_E), click(s.ToolButton23));
+    keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_D), click(s.ToolButton28));
+    keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_S), click(s.ToolButton29));
+    keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_B), click(s.ToolButton105));
+    keys.add(stockContext, QKeyCombination(Qt::NoModifier, Qt::Key_F5), click(s.OpenAccount), true);
+    const QString accountContext = account.spec().name;
+    keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_1), click(s.StockIn));
+    keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_2), click(s.StockOut));
+    keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_D), click(s.ToolButton51));
+    keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_S), click(s.ToolButton53));
+    keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_G), click(s.ToolButton116));
+    keys.add(accountContext, QKeyCombination(Qt::NoModifier, Qt::Key_F5), click(s.BackToStock), true);
+    return lists;
+}
+
+} // namespace ferlo

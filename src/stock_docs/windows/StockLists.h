@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/ListModel.h"
+#include "reports/ListReport.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class QAction;
+
+namespace ferlo {
+
+class ListTab;
+class TForm1;
+
+// The three lists of the "Stok" main tab: the stock cards ("Stok"), the
+// movements of the current card ("Stok Hesabı") and the movements of all
+// stocks ("Hareketler"), with their tool-bar actions. Owned by the main
+// window.
+class StockLists : public QObject {
+    Q_OBJECT
+public:
+    explicit StockLists(TForm1& main);
+
+    TForm1& main() const { return m_main; }
+
+    ListTab* stock = nullptr;     // "Stok"
+    ListTab* account = nullptr;   // "Stok Hesabı"
+    ListTab* movements = nullptr; // "Hareketler"
+
+    // The card the movement lists are about: the stock list's current row.
+    qint64 currentStockId() const;
+    // That card's unit, shown with the quantities of the movement lists.
+    QString currentStockUnit() const;
+
+    // The report of a movement list (`account` or `movements`) as it is
+    // loaded now, with the sums of its quantities at the foot.
+    ListReport movementReport(ListTab& list) const;
+
+    // The barcode-label program (ToolButton105): the command line of
+    // settings.ini [BRK] Program, "Barkod.exe" in the program folder by
+    // default, started detached.
+    void ToolButton105Click();
+    // The go-to button of the stock account (ToolButton116): enabled on a
+    // movement made by a document (with a FistKod).
+    void updateGoTo();
+    void ToolButton116Click();
+
+    // Going to the document of a movement, by its code: an invoice (FistID 1
+    // to 16) or a dispatch note. Installed by the document lists; until then
+    // the go-to button does nothing.
+    std::function<void(qint64 fistKod)> GoToInvoice;
+    std::function<void(qint64 fistKod)> GoToDispatchNote;
+
+    // Tool-bar actions.
+    QAction* ToolButton23 = nullptr;  // new card, Ctrl+E
+    QAction* ToolButton28 = nullptr;  // change card, Ctrl+D
+    QAction* ToolButton29 = nullptr;  // delete card, Ctrl+S
+    QAction* ToolButton105 = nullptr; // barcode-label program, Ctrl+B
+    QAction* ToolButton119 = nullptr; // the whole stock list again
+    QAction* OpenAccount = nullptr;   // "Stok Hesabını Aç", F5
+    QAction* StockIn = nullptr;       // "Stok Girişi Ekle", Ctrl+1
+    QAction* StockOut = nullptr;      // "Stok Çıkışı Ekle", Ctrl+2
+    QAction* ToolButton51 = nullptr;  // change movement, Ctrl+D
+    QAction* ToolButton53 = nullptr;  // delete movement, Ctrl+S
+    QAction* ToolButton116 = nullptr; // go to the document, Ctrl+G
+    QAction* BackToStock = nullptr;   // "Stok Ekranına Dön", F5
+
+private:
+    TForm1& m_main;
+};
+
+// Plugs the three stock lists into the main window's "Stok" tab, with their
+// keys, and installs ShowStockCard (the stock list narrowed to one card).
+StockLists* InstallStockLists(TForm1& main);
+
+// The columns of a stock card list (the stock list and the picker).
+std::vector<ListColumn> StockCardColumns();
+
+// Adds the campaign column to a company file that lacks it, before a stock
+// card list is read. Reported, never raised.
+void EnsureCampaignColumn(TForm1& main);
+
+} // namespace ferlo

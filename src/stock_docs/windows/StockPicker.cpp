@@ -1,0 +1,204 @@
+#include "stock_docs/windows/StockPicker.h"
+
+#include "app/windows/DateBox.h"
+#include "app/windows/Gradient.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "stock_docs/StockLookup.h"
+#include "stock_docs/windows/StockLists.h"
+#include "stock_docs/windows/TFormStok.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ferlo {
+
+namespace {
+
+// Longer search texts are dropped.
+constexpr int MaxSearchText = 180;
+
+const QString FieldName = QStringLiteral("Stok Adı");
+const QString FieldSupplier = QStringLiteral("Tedarikçi");
+const QString PositionStart = QStringLiteral("Başında");
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+StockPickerSearch::StockPickerSearch(TFormCariStokGoster& window) : PickerSearchBar(&window), m_window(window)
+{
+    auto* bar = new QHBoxLayout(this);
+    bar->setContentsMargins(0, 0, 0, 0);
+    ComboBox9 = new QComboBox(this);
+    ComboBox9->addItems(StockSearch::fields());
+    ComboBox9->setCurrentText(FieldName);
+    ComboBox9->setToolTip(QStringLiteral("Arama Alanı"));
+    ComboBox9->setMaxVisibleItems(StockSearch::fields().size());
+    ComboBox10 = new QComboBox(this);
+    ComboBox10->addItems(StockSearch::positions());
+    ComboBox10->setToolTip(QStringLiteral("Arama Şekli"));
+    DateEdit1 = new DateBox(QStringLiteral("İlk Tarih"), this);
+    DateEdit2 = new DateBox(QStringLiteral("Son Tarih"), this);
+    Edit4 = new QLineEdit(this);
+    Edit4->setMaxLength(MaxSearchText);
+    Edit4->setPlaceholderText(QStringLiteral("ARA"));
+    Edit4->setToolTip(QStringLiteral("ARA"));
+    Button10 = new QPushButton(QStringLiteral("Yeniden Yükle"), this);
+    Button10->setToolTip(QStringLiteral("Yeniden Yükle"));
+    Button10->setAutoDefault(false);
+    bar->addWidget(ComboBox9);
+    bar->addWidget(ComboBox10);
+    bar->addWidget(DateEdit1);
+    bar->addWidget(DateEdit2);
+    bar->addWidget(Edit4, 1);
+    bar->addWidget(Button10);
+
+    for (QComboBox* box : {ComboBox9, ComboBox10})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { Edit4Change(); });
+    for (DateBox* box : {DateEdit1, DateEdit2})
+        connect(box, &DateBox::dateChanged, this, [this] { Edit4Change(); });
+    connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
+    connect(Edit4, &QLineEdit::returnPressed, this, [this] { m_window.BitBtn3Click(); });
+    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    Edit4->installEventFilter(this);
+}
+
+void StockPickerSearch::Edit4Change()
+{
+    if (m_adjusting)
+        return;
+    const QString text = Edit4->text();
+    // Refused texts empty the box; the list stays as it was.
+    if (m_window.main().RejectQuoteInSearchText(text) || text.size() > MaxSearchText) {
+        m_adjusting = true;
+        Edit4->clear();
+        m_adjusting = false;
+        return;
+    }
+    try {
+        m_window.setGridColor(fromWindowsColor(0xC0DCC0));
+        m_window.showList(FilterStockList(ComboBox9->currentText(), text.trimmed(), ComboBox10->currentText(),
+                                          DateEdit1->date(), DateEdit2->date()));
+    } catch (const std::exception& e) {
+        m_window.main().ReportError(QStringLiteral("csge4c_") + errorText(e));
+    }
+}
+
+void StockPickerSearch::Button10Click()
+{
+    m_adjusting = true;
+    DateEdit1->clear();
+    DateEdit2->clear();
+    ComboBox9->setCurrentText(FieldName);
+    ComboBox10->setCurrentText(PositionStart);
+    Edit4->clear();
+    m_adjusting = false;
+    m_window.setGridColor(QColor(Qt::white));
+    try {
+        m_window.showList(BoundSql{QStringLiteral("select * from Stok"), {}});
+    } catch (const std::exception& e) {
+        m_window.main().ReportError(QStringLiteral("csgb10_") + errorText(e));
+    }
+}
+
+bool StockPickerSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit4 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Up and Down walk the list while the text keeps the focus.
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            const int rows = m_window.model()->rowCount();
+            const int row = m_window.currentRow() + (key->key() == Qt::Key_Up ? -1 : 1);
+            if (rows > 0 && row >= 0) {
+                if (row >= rows && m_window.model()->canFetchMore(QModelIndex()))
+                    m_window.model()->fetchMore(QModelIndex());
+                if (row < m_window.model()->rowCount())
+                    m_window.grid()->selectRow(row);
+            }
+            return true;
+        }
+        const QString typed = key->text();
+        // The apostrophe never gets in by the keyboard.
+        if (typed == QLatin1String("'"))
+            return true;
+        // Searching names and suppliers, the Turkish letters go in as capitals.
+        const QString field = ComboBox9->currentText();
+        if (typed.size() == 1 && (field == FieldName || field == FieldSupplier)) {
+            static const QString small = QStringLiteral("iüçğöş");
+            static const QString capital = QStringLiteral("İÜÇĞÖŞ");
+            const qsizetype at = small.indexOf(typed.at(0));
+            if (at >= 0) {
+                Edit4->end(false);
+                Edit4->insert(QString(capital.at(at)));
+                return true;
+            }
+        }
+    }
+    return PickerSearchBar::eventFilter(watched, event);
+}
+
+PickerMode StockPickerMode(StockHandOver handOver)
+{
+    PickerMode mode;
+    mode.caption = QStringLiteral("STOK SEÇİM");
+    mode.windowSection = QStringLiteral("CSGS");
+    mode.gridSection = QStringLiteral("CSGGrdS");
+    mode.columns = StockCardColumns();
+    mode.base = [] { return BoundSql{QStringLiteral("select * from stok"), {}}; };
+    // Campaign bundles on yellow; the selection is drawn over it.
+    mode.style = [](const ListModel& model, int row, int, int role) -> QVariant {
+        if (role == Qt::BackgroundRole && model.value(row, "KampanyaID").toLongLong() == 1)
+            return fromWindowsColor(0x00FFFF);
+        return QVariant();
+    };
+    mode.alternateRowColor = QColor(0xC0, 0xC0, 0xC0);
+    mode.searchBar = [](TFormCariStokGoster& w) -> PickerSearchBar* { return new StockPickerSearch(w); };
+    mode.searchBarWrapWidth = 1055;
+
+    mode.choose = [handOver](TFormCariStokGoster& w, int row) {
+        const ListModel& list = *w.model();
+        const qint64 id = list.idAt(row);
+        if (handOver && !handOver(w, id))
+            return false;
+        TForm1& main = w.main();
+        main.SelectedStockID = id;
+        main.SelectedStockName = list.value(row, "StokAdi").toString().left(255);
+        const QVariant price = list.value(row, "SatisFiyati");
+        main.SelectedStockSalePrice = price.isNull() ? Money() : Money::fromDouble(price.toDouble());
+        return true;
+    };
+    mode.chooseErrorTag = QStringLiteral("Fcsgdbgsdc_");
+
+    // After a saved card the whole list again, standing on that card.
+    auto showSaved = [](TFormCariStokGoster& w, std::optional<qint64> saved) {
+        if (!saved)
+            return;
+        if (w.searchBar())
+            w.searchBar()->reset();
+        w.locateId(*saved);
+    };
+    mode.addRight = &TCurrentUser::Stok;
+    mode.addCard = [showSaved](TFormCariStokGoster& w) { showSaved(w, OpenStockCard(w.main(), 0, 1)); };
+    mode.changeCard = [showSaved](TFormCariStokGoster& w, qint64 id) { showSaved(w, OpenStockCard(w.main(), id, 2)); };
+    return mode;
+}
+
+void PickStock(TForm1& main, StockHandOver handOver)
+{
+    try {
+        EnsureCampaignColumn(main);
+        OpenPicker(main, StockPickerMode(std::move(handOver)));
+    } catch (const std::exception& e) {
+        main.ReportError(QStringLiteral("1sgos_") + errorText(e));
+    }
+}
+
+} // namespace ferlo

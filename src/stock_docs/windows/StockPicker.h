@@ -1,0 +1,62 @@
+#pragma once
+
+#include "accounts/windows/TFormCariStokGoster.h"
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace ferlo {
+
+class DateBox;
+class TForm1;
+
+// The window waiting for a chosen stock card (a document, the producer
+// receipt, the stock count, the till's basket) takes it here, before the
+// selection values are written. False refuses the choice: nothing is
+// chosen and the picker stays open (a campaign bundle chosen for a
+// campaign, for example).
+using StockHandOver = std::function<bool(TFormCariStokGoster& picker, qint64 stockId)>;
+
+// The search bar of the stock mode: field, position, two dates, the text
+// box and the reload button.
+class StockPickerSearch : public PickerSearchBar {
+    Q_OBJECT
+public:
+    explicit StockPickerSearch(TFormCariStokGoster& window);
+
+    QLineEdit* textBox() const override { return Edit4; }
+    void reset() override { Button10Click(); }
+
+    // The search of the bar's state, run on every change of a box.
+    void Edit4Change();
+    void Button10Click();
+
+    QComboBox* ComboBox9 = nullptr;  // field
+    QComboBox* ComboBox10 = nullptr; // position
+    DateBox* DateEdit1 = nullptr;    // "İlk Tarih"
+    DateBox* DateEdit2 = nullptr;    // "Son Tarih"
+    QLineEdit* Edit4 = nullptr;
+    QPushButton* Button10 = nullptr; // "Yeniden Yükle"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TFormCariStokGoster& m_window;
+    bool m_adjusting = false;
+};
+
+// The stock mode: caption "STOK SEÇİM", the stock cards with their search
+// bar, campaign bundles in yellow, the stock card window for new and
+// changed cards. A choice hands the stock over, then writes
+// SelectedStockID, SelectedStockName and SelectedStockSalePrice.
+PickerMode StockPickerMode(StockHandOver handOver = {});
+
+// Lets the user choose a stock card; the caller reads the selection values
+// (PickerChoiceMade tells whether a choice was made). Errors are reported.
+void PickStock(TForm1& main, StockHandOver handOver = {});
+
+} // namespace ferlo

@@ -1,0 +1,517 @@
+#include "stock_docs/windows/TFormStokDekont.h"
+
+#include "app/windows/AmountBox.h"
+#include "app/windows/DescriptionEditor.h"
+#include "app/windows/ListTab.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/Messages.h"
+#include "store/Database.h"
+#include "store/Sequences.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace ferlo {
+
+namespace {
+
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QPushButton* button(const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The box is typed with the Turkish decimal comma whatever the machine's
+// locale: its key rules let only "," through.
+std::optional<Quantity> parseQuantity(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    try {
+        return Quantity::fromDouble(value);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Opens the "Stok Hesabı" list again on movement `id` (when it is loaded).
+void showMovement(const StockVoucherLinks& links, qint64 id)
+{
+    if (!links.movements || links.movements->stale)
+        return;
+    links.movements->reopenKeepingRow();
+    if (id > 0)
+        links.movements->selectId(id);
+}
+
+// A movement made by a document: asks whether to go to that document and
+// goes there on OK. True when the movement was such a one.
+bool referToDocument(TForm1& main, const StockMovementRow& row, bool forDelete, const StockVoucherLinks& links)
+{
+    const std::optional<QString> question = DocumentReferralQuestion(row, forDelete);
+    if (!question)
+        return false;
+    if (Confirm(*question, &main) && links.goToDocument)
+        links.goToDocument(row.fistKod.value_or(0), row.fistId.value_or(0));
+    return true;
+}
+
+} // namespace
+
+// --- quantity box -------------------------------------------------------------
+
+StockSlipQuantityBox::StockSlipQuantityBox(QWidget* parent) : QLineEdit(parent)
+{
+    // The shown text may be longer than what is typed ("1.234.567,00").
+    setMaxLength(20);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    connect(this, &QLineEdit::textChanged, this, [this] { onTextChanged(); });
+}
+
+void StockSlipQuantityBox::setValue(const std::optional<Quantity>& value)
+{
+    m_value = value;
+    showValue(hasFocus());
+}
+
+QString StockSlipQuantityBox::editText(Quantity value)
+{
+    const std::int64_t h = value.hundredths();
+    const std::int64_t magnitude = h < 0 ? -h : h;
+    const QString text = QStringLiteral("%1,%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return h < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString StockSlipQuantityBox::displayText(Quantity value)
+{
+    // "#,###.00" writes no digit before the comma for a whole part of 0.
+    QString text = value.toDisplay();
+    const qsizetype zero = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.mid(zero, 2) == QLatin1String("0,"))
+        text.remove(zero, 1);
+    return text;
+}
+
+void StockSlipQuantityBox::showValue(bool editing)
+{
+    QString text;
+    if (m_value)
+        text = editing ? editText(*m_value) : displayText(*m_value);
+    m_shownText = text;
+    setText(text);
+}
+
+void StockSlipQuantityBox::onTextChanged()
+{
+    // A text the box wrote itself shows the value; anything else was typed.
+    if (text() == m_shownText)
+        return;
+    ClearInvalidAmountText(*this, m_currency);
+    m_shownText.clear();
+    m_value = parseQuantity(text());
+}
+
+void StockSlipQuantityBox::focusInEvent(QFocusEvent* event)
+{
+    showValue(true);
+    QLineEdit::focusInEvent(event);
+}
+
+void StockSlipQuantityBox::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    showValue(false);
+}
+
+void StockSlipQuantityBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.isEmpty() || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore(); // the window cancels
+        return;
+    }
+    const QChar c = typed.at(0);
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool comma = c == QLatin1Char(',') && !text().contains(QLatin1Char(','));
+    // At most 10 characters once the key has typed over the selection.
+    const bool fits = text().size() - selectedText().size() < 10;
+    if ((digit || comma) && fits) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Everything else, control characters (paste, undo) included, is dropped.
+    event->accept();
+}
+
+// --- window -------------------------------------------------------------------
+
+TFormStokDekont::TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget* parent)
+    : QDialog(parent), m_main(main), m_links(std::move(links))
+{
+    setFixedSize(912, 300);
+
+    auto* outer = new QHBoxLayout(this);
+    auto* slip = new QGridLayout;
+    outer->addLayout(slip, 1);
+
+    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    DateTimePicker2 = new QTimeEdit(this);
+    DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    slip->addWidget(new QLabel(QStringLiteral("Tarih        :"), this), 0, 0);
+    slip->addWidget(DateTimePicker1, 0, 1);
+    slip->addWidget(new QLabel(QStringLiteral("Saat  :"), this), 0, 2);
+    slip->addWidget(DateTimePicker2, 0, 3);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setMaxLength(100);
+    BitBtn5 = button(QStringLiteral("..."), this);
+    BitBtn5->setToolTip(QStringLiteral("Açıklamayı Gör"));
+    slip->addWidget(new QLabel(QStringLiteral("Açıklama :"), this), 1, 0);
+    slip->addWidget(Edit1, 1, 1, 1, 3);
+    slip->addWidget(BitBtn5, 1, 4);
+    CheckBox2 = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), this);
+    CheckBox2->setEnabled(true);
+    slip->addWidget(CheckBox2, 2, 1, 1, 3);
+
+    DBEdit1 = new StockSlipQuantityBox(this);
+    DBEdit1->setCurrency(main.settings().ParaBirimi);
+    slip->addWidget(new QLabel(QStringLiteral("Miktar     ="), this), 3, 0);
+    slip->addWidget(DBEdit1, 3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = button(QStringLiteral("İptal"), this);
+    BitBtn4 = button(QStringLiteral("Kaydet"), this);
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn4);
+    slip->addLayout(buttons, 4, 0, 1, 5);
+    slip->setRowStretch(5, 1);
+
+    auto* templates = new QVBoxLayout;
+    outer->addLayout(templates);
+    DBGrid1 = new QTableWidget(0, 1, this);
+    DBGrid1->setFixedWidth(290);
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Kayıtlı Şablon Açıklamalar")});
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    MenuHepsiniSirala = new QAction(QStringLiteral("Hepsini Sırala"), DBGrid1);
+    DBGrid1->addAction(MenuHepsiniSirala);
+    templates->addWidget(DBGrid1);
+    BitBtn6 = button(QStringLiteral("Açıklamayı Sil"), this);
+    templates->addWidget(BitBtn6);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFormStokDekont::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFormStokDekont::BitBtn5Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TFormStokDekont::BitBtn6Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TFormStokDekont::Edit1Change);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TFormStokDekont::CopySelectedTemplate);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFormStokDekont::CopySelectedTemplate);
+    connect(MenuHepsiniSirala, &QAction::triggered, this, &TFormStokDekont::HepsiniSiralaClick);
+    // Every control: the description and date keys, and Escape, whose
+    // release does not travel up from a box.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+// --- saves ----------------------------------------------------------------------
+
+StockSlip TFormStokDekont::slipOfWindow() const
+{
+    StockSlip s;
+    s.tarih = DateTimePicker1->date();
+    s.saat = DateTimePicker2->time();
+    s.aciklama = Edit1->text();
+    s.miktar = DBEdit1->value();
+    s.saveTemplate = CheckBox2->isChecked();
+    return s;
+}
+
+void TFormStokDekont::BitBtn4Click()
+{
+    if (CurrentSlipOperation == StockSlipOperation::Degistir)
+        SaveChangedSlip();
+    else
+        SaveNewSlip();
+}
+
+void TFormStokDekont::SaveNewSlip()
+{
+    if (!DBEdit1->value()) {
+        Information(StockSlipText::QuantityEmpty, this);
+        return;
+    }
+    BitBtn4->setEnabled(false);
+    try {
+        const TStockDirection direction = CurrentSlipOperation == StockSlipOperation::StokCikis
+                                              ? TStockDirection::Cikan
+                                              : TStockDirection::Giren;
+        const qint64 id = SaveNewStockSlip(*m_main.db(), StockID, direction, slipOfWindow());
+        m_main.RefreshViews();
+        showMovement(m_links, id);
+        accept();
+    } catch (const std::exception& e) {
+        // The posting has rolled back; the window stays open, its save
+        // button disabled.
+        m_main.db()->transaction().rollback();
+        m_main.ReportError(QStringLiteral("tfsdk_") + errorText(e));
+    }
+}
+
+void TFormStokDekont::SaveChangedSlip()
+{
+    if (!DBEdit1->value()) {
+        Information(StockSlipText::QuantityEmpty, this);
+        return;
+    }
+    BitBtn4->setEnabled(false);
+    try {
+        const qint64 stock = SaveChangedStockSlip(*m_main.db(), EditedMovementID, slipOfWindow());
+        m_main.ShowStockCard(stock);
+        showMovement(m_links, EditedMovementID);
+        m_main.RefreshViews();
+        accept();
+    } catch (const std::exception& e) {
+        m_main.db()->transaction().rollback();
+        m_main.ReportError(QStringLiteral("tfsdd_") + errorText(e));
+    }
+}
+
+// --- descriptions ---------------------------------------------------------------
+
+void TFormStokDekont::showTemplates(const std::vector<DescriptionTemplate>& rows)
+{
+    DBGrid1->hide();
+    DBGrid1->setRowCount(0);
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        auto* item = new QTableWidgetItem(rows[size_t(i)].aciklama);
+        item->setData(Qt::UserRole, rows[size_t(i)].id);
+        DBGrid1->setItem(i, 0, item);
+    }
+    if (!rows.empty())
+        DBGrid1->setCurrentCell(0, 0);
+    DBGrid1->show();
+}
+
+void TFormStokDekont::searchTemplates(const QString& text)
+{
+    try {
+        showTemplates(SearchDescriptionTemplates(*m_main.db(), StockTemplateTable, text));
+    } catch (const std::exception& e) {
+        showTemplates({});
+        m_main.ReportError(QStringLiteral("1acara_") + errorText(e));
+    }
+}
+
+void TFormStokDekont::loadAllTemplates()
+{
+    showTemplates(AllDescriptionTemplates(*m_main.db(), StockTemplateTable));
+}
+
+void TFormStokDekont::Edit1Change()
+{
+    searchTemplates(Edit1->text().trimmed());
+}
+
+void TFormStokDekont::HepsiniSiralaClick()
+{
+    searchTemplates(QString());
+}
+
+void TFormStokDekont::CopySelectedTemplate()
+{
+    if (const QTableWidgetItem* item = DBGrid1->currentItem())
+        Edit1->setText(item->text());
+}
+
+void TFormStokDekont::BitBtn6Click()
+{
+    const QTableWidgetItem* item = DBGrid1->currentItem();
+    if (!item)
+        return;
+    const qint64 movement = m_links.movements ? m_links.movements->currentId() : 0;
+    try {
+        DeleteDescriptionTemplate(*m_main.db(), QStringLiteral("Tempstok"), item->data(Qt::UserRole).toLongLong());
+        m_main.ShowStockCard(StockID);
+        showMovement(m_links, movement);
+        loadAllTemplates();
+    } catch (const std::exception& e) {
+        m_main.db()->transaction().rollback();
+        Warning(StockSlipText::TemplateDeleteFailed, this);
+        m_main.ReportError(QStringLiteral("tfsdbb6c_") + errorText(e));
+    }
+}
+
+void TFormStokDekont::BitBtn5Click()
+{
+    if (const std::optional<QString> text = ShowDescriptionEditor(Edit1->text().trimmed(), this))
+        Edit1->setText(*text);
+}
+
+// --- keys -------------------------------------------------------------------------
+
+void TFormStokDekont::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // cancelled when the key is released
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormStokDekont::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        BitBtn1->click();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+bool TFormStokDekont::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                BitBtn1->click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        // The description turns an apostrophe or "!" into a double quote.
+        if (watched == Edit1 && (typed == QLatin1String("'") || typed == QLatin1String("!"))) {
+            Edit1->insert(QStringLiteral("\""));
+            return true;
+        }
+        // Date and time are picked, never typed.
+        if ((watched == DateTimePicker1 || watched == DateTimePicker2) && !typed.isEmpty() && typed.at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- openers ----------------------------------------------------------------------
+
+bool CheckStockVoucherAdd(TForm1& main, qint64 stockId)
+{
+    if (stockId <= 0 || !MayAddOrChange(main.currentUser().StokHesap))
+        return false;
+    if (IsCampaignStock(*main.db(), stockId)) {
+        Information(StockSlipText::Campaign, &main);
+        return false;
+    }
+    return true;
+}
+
+void OpenStockVoucher(TForm1& main, qint64 stockId, bool stockIn, const StockVoucherLinks& links)
+{
+    if (stockId <= 0 || !MayAddOrChange(main.currentUser().StokHesap))
+        return;
+    try {
+        if (!stockIn && IsAtCriticalQuantity(*main.db(), stockId))
+            Information(StockSlipText::CriticalQuantity, &main);
+        TFormStokDekont w(main, links, &main);
+        if (stockIn) {
+            w.CurrentSlipOperation = StockSlipOperation::StokGiris;
+            w.setWindowTitle(QStringLiteral("STOK GİRİŞ DEKONTU"));
+        } else {
+            w.CurrentSlipOperation = StockSlipOperation::StokCikis;
+            w.setWindowTitle(QStringLiteral("STOK ÇIKIŞ DEKONTU"));
+        }
+        w.StockID = stockId;
+        w.DateTimePicker1->setDate(QDate::currentDate());
+        w.DateTimePicker2->setTime(QTime::currentTime());
+        w.DBEdit1->setValue(std::nullopt);
+        w.loadAllTemplates();
+        ExecModal(w);
+    } catch (const std::exception& e) {
+        main.ReportError((stockIn ? QStringLiteral("1misgec_") : QStringLiteral("1miscec_")) + errorText(e));
+    }
+}
+
+void OpenStockVoucherChange(TForm1& main, qint64 movementId, const StockVoucherLinks& links)
+{
+    if (movementId <= 0 || !MayAddOrChange(main.currentUser().StokHesap))
+        return;
+    try {
+        const std::optional<StockMovementRow> row = ReadStockMovement(*main.db(), movementId);
+        if (!row)
+            throw StoreError(QStringLiteral("Stok hareketi bulunamadı (ID %1).").arg(movementId));
+        if (referToDocument(main, *row, false, links))
+            return;
+        TFormStokDekont w(main, links, &main);
+        w.CurrentSlipOperation = StockSlipOperation::Degistir;
+        w.setWindowTitle(QStringLiteral("DEKONT DEĞİŞTİR"));
+        w.StockID = row->stokId;
+        w.EditedMovementID = row->id;
+        w.DateTimePicker1->setDate(row->tarih);
+        w.DateTimePicker2->setTime(row->saat);
+        w.Edit1->setText(row->aciklama);
+        w.DBEdit1->setValue(row->giren ? row->giren : row->cikan);
+        w.loadAllTemplates();
+        ExecModal(w);
+    } catch (const std::exception& e) {
+        main.ReportError(QStringLiteral("1tb51c_") + errorText(e));
+    }
+}
+
+void DeleteStockMovement(TForm1& main, qint64 movementId, const StockVoucherLinks& links)
+{
+    if (movementId <= 0 || !MayDelete(main.currentUser().StokHesap))
+        return;
+    try {
+        const std::optional<StockMovementRow> row = ReadStockMovement(*main.db(), movementId);
+        if (!row)
+            throw StoreError(QStringLiteral("Stok hareketi bulunamadı (ID %1).").arg(movementId));
+        if (referToDocument(main, *row, true, links))
+            return;
+        if (!WarningOkCancel(StockSlipText::DeleteQuestion, &main))
+            return;
+        const qint64 stock = DeleteManualStockMovement(*main.db(), movementId);
+        main.ShowStockCard(stock);
+        showMovement(links, nearestEarlierId(*main.db(), "StokData", movementId));
+        main.RefreshViews();
+    } catch (const std::exception& e) {
+        main.db()->transaction().rollback();
+        main.RefreshViews();
+        main.ReportError(QStringLiteral("1tb53c_") + errorText(e));
+    }
+}
+
+} // namespace ferlo
