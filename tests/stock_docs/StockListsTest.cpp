@@ -328,15 +328,15 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     EXPECT_EQ(QStringList({"20 KG", "7,5 KG"}), account->totalsTexts());
 
     // The stock account report: the card above, the sums below.
-    ListReport report = lists->movementReport(*account);
+    ListReport report = account->buildReport();
     ASSERT_EQ(4u, report.infoLines.size());
     EXPECT_EQ(QStringLiteral("Barkod"), report.infoLines[1].label);
     EXPECT_EQ(QStringLiteral("869001"), report.infoLines[1].value);
     EXPECT_EQ(QStringLiteral("ÇAY 1000 GR"), report.infoLines[2].value);
     EXPECT_EQ(4u, report.rows.size());
     ASSERT_EQ(2u, report.footer.size());
-    EXPECT_EQ(QStringLiteral("20,00"), report.footer[0].text);
-    EXPECT_EQ(QStringLiteral("7,50"), report.footer[1].text);
+    EXPECT_EQ(QStringLiteral("20 KG"), report.footer[0].text);
+    EXPECT_EQ(QStringLiteral("7,5 KG"), report.footer[1].text);
 
     // Ctrl+R previews that report once, the grid hidden meanwhile; without
     // the printing right nothing happens.
@@ -375,10 +375,10 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     movements->totalsAction->trigger();
     EXPECT_EQ(QStringList({"312,5 KG", "7,5 KG"}), movements->totalsTexts());
     EXPECT_EQ(253, movements->model()->countAll());
-    report = lists->movementReport(*movements);
+    report = movements->buildReport();
     EXPECT_EQ(253u, report.rows.size());
     EXPECT_EQ(QStringLiteral("Stok Hareketler"), report.heading);
-    EXPECT_EQ(QStringLiteral("312,50"), report.footer[0].text);
+    EXPECT_EQ(QStringLiteral("312,5 KG"), report.footer[0].text);
 
     // Dates widen it; a filter hides the totals line.
     movements->firstDate->setDate(QDate(2026, 5, 19));

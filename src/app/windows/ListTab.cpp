@@ -405,6 +405,7 @@ ListReport ListTab::buildReport() const
     // Every row of the list's statement, read anew; the sums are of the
     // printed rows.
     std::vector<Money> sums(spec.sums.size());
+    std::vector<Quantity> quantities(spec.sums.size());
     Query q = m_main.db()->query(m_model->query());
     std::vector<int> source;
     while (q.next()) {
@@ -419,13 +420,19 @@ ListReport ListTab::buildReport() const
         QStringList cells;
         for (size_t i = 0; i < spec.columns.size(); ++i)
             cells << (source[i] < 0 ? QString() : m_model->format(q.value(source[i]), spec.columns[i].format));
-        for (size_t i = 0; i < spec.sums.size(); ++i)
-            sums[i] += q.money(spec.sums[i].field.constData());
+        for (size_t i = 0; i < spec.sums.size(); ++i) {
+            if (spec.sums[i].quantity)
+                quantities[i] += q.quantity(spec.sums[i].field.constData());
+            else
+                sums[i] += q.money(spec.sums[i].field.constData());
+        }
         report.rows.push_back(cells);
     }
     const QString currency = m_main.settings().ParaBirimi;
     for (size_t i = 0; i < spec.sums.size(); ++i)
-        report.footer.push_back({spec.sums[i].caption, sums[i].toDisplay(currency), true});
+        report.footer.push_back({spec.sums[i].caption,
+                                 spec.sums[i].quantity ? quantityText(quantities[i]) : sums[i].toDisplay(currency),
+                                 true});
     if (spec.difference && sums.size() >= 2)
         report.footer.push_back({QStringLiteral("Borç - Alacak ="), (sums[0] - sums[1]).toDisplay(currency), true});
     return report;
@@ -461,9 +468,9 @@ void ListTab::sum()
         if (m_spec.totalsQuantity) {
             const std::vector<Quantity> sums = m_model->sumQuantity(fields);
             for (const Quantity& q : sums)
-                texts << q.toDisplay();
+                texts << quantityText(q);
             if (m_spec.totalsDifference && sums.size() >= 2)
-                texts << (sums[0] - sums[1]).toDisplay();
+                texts << quantityText(sums[0] - sums[1]);
         } else {
             const QString currency = m_main.settings().ParaBirimi;
             const std::vector<Money> sums = m_model->sumMoney(fields);
@@ -478,6 +485,11 @@ void ListTab::sum()
     } catch (const std::exception& e) {
         report(QStringLiteral("1ltp_"), e);
     }
+}
+
+QString ListTab::quantityText(const Quantity& q) const
+{
+    return m_spec.quantityText ? m_spec.quantityText(q) : q.toDisplay();
 }
 
 QStringList ListTab::totalsTexts() const

@@ -51,8 +51,9 @@ struct ListReportSpec {
     struct Sum {
         QString caption;
         QByteArray field;
+        bool quantity = false; // a quantity, shown through the list's quantityText
     };
-    std::vector<Sum> sums;        // money sums in the footer
+    std::vector<Sum> sums;        // sums in the footer (money unless quantity)
     bool rowCount = false;        // the number of rows at the left of the footer
     bool difference = false;      // "Borç - Alacak =" of the first two sums
     // Label and value lines under the heading (the account of a statement).
@@ -108,6 +109,8 @@ struct ListSpec {
     // Runs when the current row changes.
     std::function<void(ListTab&)> rowChanged;
     bool totalsQuantity = false;
+    // How the list's summed quantities read ("12,5 KG"); empty: "12,50".
+    std::function<QString(const Quantity&)> quantityText;
     QKeyCombination totalsKey = QKeyCombination(Qt::ControlModifier, Qt::Key_O);
     bool totalsDifference = false; // a third box: first − second
 };
@@ -198,6 +201,7 @@ private:
     void load(const BoundSql& query);
     void afterLoad(qint64 keepId);
     void report(const QString& tag, const std::exception& e);
+    QString quantityText(const Quantity& q) const;
 
     TForm1& m_main;
     ListSpec m_spec;

@@ -127,61 +127,6 @@ void showSubTab(ListTab* list)
         tabs->setCurrentWidget(list);
 }
 
-// The boxes of a list's totals line, in order.
-std::vector<QLineEdit*> totalBoxes(ListTab& list)
-{
-    std::vector<QLineEdit*> boxes;
-    for (QWidget* line : list.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (line == list.toolBar || line == list.filterBar || line == list.grid())
-            continue;
-        for (QLineEdit* box : line->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-            if (box->isReadOnly())
-                boxes.push_back(box);
-    }
-    return boxes;
-}
-
-// The movement totals with the current card's unit ("12,5 KG").
-void showQuantityTotals(StockLists& lists, ListTab& list)
-{
-    if (!list.totalsShown())
-        return;
-    try {
-        const std::vector<Quantity> sums = list.model()->sumQuantity({"Giren", "Cikan"});
-        const QString unit = lists.currentStockUnit();
-        const std::vector<QLineEdit*> boxes = totalBoxes(list);
-        for (size_t i = 0; i < boxes.size() && i < sums.size(); ++i)
-            boxes[i]->setText(QuantityWithUnit(sums[i], unit));
-    } catch (const std::exception& e) {
-        lists.main().ReportError(QStringLiteral("1qshtbay_") + errorText(e));
-    }
-}
-
-// The print of a movement list: its report with the sums of the
-// quantities at the foot.
-void printMovements(StockLists& lists, ListTab& list, const QString& tag)
-{
-    TForm1& main = lists.main();
-    if (list.model()->rowCount() == 0 || !MayPrint(main.currentUser()))
-        return;
-    list.printAction->setEnabled(false);
-    list.grid()->hide();
-    try {
-        previewListReport(lists.movementReport(list), &main, [](QDialog& d) { return ExecModal(d); });
-    } catch (const std::exception& e) {
-        main.ReportError(tag + errorText(e));
-    }
-    list.grid()->show();
-    list.printAction->setEnabled(true);
-}
-
-// The print action of a list runs `print` instead of the list's own.
-void replacePrint(ListTab& list, std::function<void()> print)
-{
-    QObject::disconnect(list.printAction, &QAction::triggered, &list, nullptr);
-    QObject::connect(list.printAction, &QAction::triggered, &list, [print = std::move(print)] { print(); });
-}
-
 std::vector<ListColumn> accountColumns()
 {
     return {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer},
@@ -307,9 +252,12 @@ ListSpec accountSpec(StockLists& lists)
         lines.push_back({QStringLiteral("Tedarikçi"), field("Tedarikci")});
         return lines;
     };
+    report.sums = {{QStringLiteral("Toplam Giren ="), "Giren", true}, {QStringLiteral("Toplam Çıkan ="), "Cikan", true}};
     spec.report = report;
     spec.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
     spec.totalsQuantity = true;
+    // Quantities with the unit of the stock list's current card ("12,5 KG").
+    spec.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
     // The movement number of a row made by a document on light yellow.
     spec.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
         if (role == Qt::BackgroundRole && column == 0 && !model.value(row, "FistKod").isNull())
@@ -349,9 +297,12 @@ ListSpec movementsSpec(StockLists& lists)
                       {QStringLiteral("Açıklama"), "Aciklama", ColumnFormat::Text, 1.8},
                       {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.8},
                       {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.8}};
+    report.sums = {{QStringLiteral("Toplam Giren ="), "Giren", true}, {QStringLiteral("Toplam Çıkan ="), "Cikan", true}};
     spec.report = report;
     spec.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
     spec.totalsQuantity = true;
+    // Quantities with the unit of the stock list's current card ("12,5 KG").
+    spec.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
     spec.setup = [](ListTab& list) {
         list.searchBox->setMaxLength(100);
         new SearchKeys(list.searchBox, {});
@@ -412,15 +363,6 @@ QString StockLists::currentStockUnit() const
 {
     const int row = stock ? stock->currentRow() : -1;
     return row >= 0 ? stock->model()->value(row, "Birim").toString() : QString();
-}
-
-ListReport StockLists::movementReport(ListTab& list) const
-{
-    ListReport report = list.buildReport();
-    const std::vector<Quantity> sums = list.model()->sumQuantity({"Giren", "Cikan"});
-    report.footer.push_back({QStringLiteral("Toplam Giren ="), sums[0].toDisplay(), true});
-    report.footer.push_back({QStringLiteral("Toplam Çıkan ="), sums[1].toDisplay(), true});
-    return report;
 }
 
 void StockLists::ToolButton105Click()
@@ -572,16 +514,10 @@ StockLists* InstallStockLists(TForm1& main)
     auto unit = [lists] { return lists->currentStockUnit(); };
     account.grid()->setItemDelegateForColumn(AccountColGiren, new QuantityWithUnitDelegate("Giren", unit, &account));
     account.grid()->setItemDelegateForColumn(AccountColCikan, new QuantityWithUnitDelegate("Cikan", unit, &account));
-    replacePrint(account, [lists, &account] { printMovements(*lists, account, QStringLiteral("1tb78c_")); });
-    QObject::connect(account.totalsAction, &QAction::triggered, &account,
-                     [lists, &account] { showQuantityTotals(*lists, account); });
 
     // --- the movements of all stocks -------------------------------------------
     movements.totalsAction->setToolTip(QStringLiteral("Toplam   Ctrl + O"));
     movements.toolBar->addAction(movements.totalsAction);
-    replacePrint(movements, [lists, &movements] { printMovements(*lists, movements, QStringLiteral("1bb5c_")); });
-    QObject::connect(movements.totalsAction, &QAction::triggered, &movements,
-                     [lists, &movements] { showQuantityTotals(*lists, movements); });
 
     // --- keys --------------------------------------------------------------
     KeyDispatcher& keys = main.keys();

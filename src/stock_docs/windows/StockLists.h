@@ -34,10 +34,6 @@ public:
     // That card's unit, shown with the quantities of the movement lists.
     QString currentStockUnit() const;
 
-    // The report of a movement list (`account` or `movements`) as it is
-    // loaded now, with the sums of its quantities at the foot.
-    ListReport movementReport(ListTab& list) const;
-
     // The barcode-label program (ToolButton105): the command line of
     // settings.ini [BRK] Program, "Barkod.exe" in the program folder by
     // default, started detached.
