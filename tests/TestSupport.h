@@ -4,6 +4,7 @@
 #include "store/Database.h"
 
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,6 +45,16 @@ protected:
     qint64 count(const char* sql)
     {
         return m_db->scalarInt(sql);
+    }
+
+    // The IDs of the rows `bound` selects, in the order they come.
+    QList<qint64> selectedIds(const BoundSql& bound)
+    {
+        Query q = m_db->query(bound);
+        QList<qint64> found;
+        while (q.next())
+            found << q.integer("ID");
+        return found;
     }
 
     QTemporaryDir m_home;

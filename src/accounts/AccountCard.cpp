@@ -3,20 +3,7 @@
 #include "store/Database.h"
 #include "store/Posting.h"
 
-#include <QLocale>
-
 namespace ferlo {
-
-QString TrimCardText(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() < 33)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() < 33)
-        --last;
-    return text.mid(first, last - first);
-}
 
 std::optional<QString> CheckAccountCard(const AccountCard& card)
 {
@@ -27,11 +14,6 @@ std::optional<QString> CheckAccountCard(const AccountCard& card)
 
 namespace {
 
-QString capitals(const QString& text)
-{
-    return QLocale(QLocale::Turkish).toUpper(TrimCardText(text));
-}
-
 void refuseInvalid(const AccountCard& card)
 {
     if (const std::optional<QString> refusal = CheckAccountCard(card))
@@ -41,8 +23,8 @@ void refuseInvalid(const AccountCard& card)
 void bindCard(Query& q, const AccountCard& c)
 {
     q.bind(":tarih", c.Tarih);
-    q.bind(":unvan", capitals(c.Unvan));
-    q.bind(":yetkili", capitals(c.Yetkili));
+    q.bind(":unvan", CardCapitals(c.Unvan));
+    q.bind(":yetkili", CardCapitals(c.Yetkili));
     q.bind(":gsm", TrimCardText(c.Gsm));
     q.bind(":tel", TrimCardText(c.Tel));
     q.bind(":fax", TrimCardText(c.Fax));
@@ -113,7 +95,7 @@ void UpdateAccount(Database& db, qint64 id, const AccountCard& card)
 
         // The title is carried into every document and cheque of the account,
         // whether or not it changed.
-        const QString title = capitals(card.Unvan);
+        const QString title = CardCapitals(card.Unvan);
         for (const char* sql : {"UPDATE Fatura SET Unvan=:Unvan  WHERE CariID=:ID",
                                 "UPDATE Irsaliye SET Unvan=:Unvan  WHERE CariID=:ID",
                                 "UPDATE Siparis SET Unvan=:Unvan  WHERE CariID=:ID",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CardText.h"
 #include "store/Money.h"
 
 #include <QDate>
@@ -38,10 +39,6 @@ public:
     explicit AccountCardRefused(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
 };
-
-// Removes leading and trailing characters below 33 (blanks and control
-// characters), as every box of the card is trimmed before it is stored.
-QString TrimCardText(const QString& text);
 
 // Why the card cannot be saved (the title, trimmed, is required); nothing
 // when it can.

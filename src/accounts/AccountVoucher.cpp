@@ -1,6 +1,7 @@
 #include "accounts/AccountVoucher.h"
 
 #include "store/Database.h"
+#include "store/DescriptionTemplates.h"
 #include "store/Posting.h"
 #include "store/Sequences.h"
 
@@ -113,17 +114,6 @@ QString beforeParenthesis(const QString& text)
     return at < 0 ? text : text.left(at);
 }
 
-// The voucher's template row in Temp, inside the posting's transaction (the
-// same row the shared template routine writes: no TurID).
-void saveTemplate(Database& db, const QString& trimmedDescription)
-{
-    if (trimmedDescription.isEmpty())
-        return;
-    Query q = db.query("insert into Temp (Aciklama) values (:Aciklama)");
-    q.bind(":Aciklama", trimmedDescription.left(255));
-    q.exec();
-}
-
 void refuseNegative(Money amount)
 {
     if (amount < Money())
@@ -172,7 +162,7 @@ qint64 SaveNewAccountSlip(Database& db, const AccountSlip& slip, const QDate& to
         const qint64 id = InsertAccountMovement(db, m);
         RecomputeAccountBalance(db, slip.cariId, today);
         if (slip.saveTemplate)
-            saveTemplate(db, m.aciklama);
+            SaveDescriptionTemplate(db, AccountTemplateTable, m.aciklama);
         return id;
     });
 }
@@ -198,7 +188,7 @@ void SaveChangedAccountSlip(Database& db, qint64 slipId, qint64 oldCariId, const
             RecomputeAccountBalance(db, oldCariId, today);
         RecomputeAccountBalance(db, slip.cariId, today);
         if (slip.saveTemplate)
-            saveTemplate(db, description);
+            SaveDescriptionTemplate(db, AccountTemplateTable, description);
     });
 }
 
@@ -260,7 +250,7 @@ qint64 SaveNewTransfer(Database& db, const AccountTransfer& t, const QDate& toda
         RecomputeAccountBalance(db, t.fromCariId, today);
         RecomputeAccountBalance(db, t.toCariId, today);
         if (t.saveTemplate)
-            saveTemplate(db, t.aciklama.trimmed());
+            SaveDescriptionTemplate(db, AccountTemplateTable, t.aciklama.trimmed());
         return kod;
     });
 }
@@ -294,7 +284,7 @@ void SaveChangedTransfer(Database& db, qint64 kod, qint64 oldFromCariId, qint64 
         for (qint64 id : std::set<qint64>{oldFromCariId, t.fromCariId, oldToCariId, t.toCariId})
             RecomputeAccountBalance(db, id, today);
         if (t.saveTemplate)
-            saveTemplate(db, t.aciklama.trimmed());
+            SaveDescriptionTemplate(db, AccountTemplateTable, t.aciklama.trimmed());
     });
 }
 

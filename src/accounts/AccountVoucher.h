@@ -60,6 +60,9 @@ inline const QString TitleEmpty = QStringLiteral("\"Ünvan\" Girişi Boş.");
 inline const QString SameAccount = QStringLiteral("Seçilenler Aynı Cari.");
 } // namespace AccountSlipText
 
+// The template table of the account vouchers.
+inline const QString AccountTemplateTable = QStringLiteral("Temp");
+
 // What the amount check says of an amount (nothing = an empty box).
 enum class AmountCheckResult {
     Ok,

@@ -3,7 +3,6 @@
 #include "store/Database.h"
 #include "store/Posting.h"
 
-#include <QLocale>
 #include <utility>
 
 namespace ferlo {
@@ -31,17 +30,6 @@ QString BarcodeTakenMessage(qint64 ownerId)
            + QStringLiteral(" \" Stok Nolu Kayıda Eklenmiş.");
 }
 
-QString TrimStockText(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() < 33)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() < 33)
-        --last;
-    return text.mid(first, last - first);
-}
-
 std::optional<QString> CheckStockCard(const StockCard& card)
 {
     if (TrimStockText(card.StokAdi).isEmpty())
@@ -50,11 +38,6 @@ std::optional<QString> CheckStockCard(const StockCard& card)
 }
 
 namespace {
-
-QString capitals(const QString& text)
-{
-    return QLocale(QLocale::Turkish).toUpper(TrimStockText(text));
-}
 
 void refuseInvalid(const StockCard& card)
 {
@@ -66,8 +49,8 @@ void bindCard(Query& q, const StockCard& c)
 {
     q.bind(":tarih", c.Tarih);
     q.bind(":stokturu", TrimStockText(c.StokTuru));
-    q.bind(":stokadi", capitals(c.StokAdi));
-    q.bind(":tedarikci", capitals(c.Tedarikci));
+    q.bind(":stokadi", CardCapitals(c.StokAdi));
+    q.bind(":tedarikci", CardCapitals(c.Tedarikci));
     q.bind(":tedarikciadr", TrimStockText(c.TedarikciAdr));
     q.bind(":tedarikcitel", TrimStockText(c.TedarikciTel));
     q.bind(":tedarikciweb", TrimStockText(c.TedarikciWeb));
@@ -139,7 +122,7 @@ void UpdateStockCard(Database& db, qint64 id, const StockCard& card)
 
         // The till buttons and the campaigns show copies of the name (and
         // the buttons of the sale price): they follow the card.
-        const QString name = capitals(card.StokAdi);
+        const QString name = CardCapitals(card.StokAdi);
         if (db.tableExists(QStringLiteral("HSKisayol"))) {
             Query shortcuts =
                 db.query("UPDATE HSKisayol SET StokAdi=:StokAdi, SatisFiyati=:SatisFiyati WHERE stokNo=:stokNo");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/CardText.h"
 #include "store/Money.h"
 
 #include <QDate>
@@ -61,9 +62,12 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// Removes leading and trailing characters below 33 (blanks and control
-// characters): every text of the card is stored so.
-QString TrimStockText(const QString& text);
+// TrimCardText, by the stock card's name: every text of the card is stored
+// so.
+inline QString TrimStockText(const QString& text)
+{
+    return TrimCardText(text);
+}
 
 // Why the card cannot be saved (the trimmed name is required); nothing when
 // it can.

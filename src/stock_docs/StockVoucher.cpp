@@ -1,7 +1,10 @@
 #include "stock_docs/StockVoucher.h"
 
 #include "store/Database.h"
+#include "store/DescriptionTemplates.h"
 #include "store/Posting.h"
+
+#include <utility>
 
 namespace ferlo {
 
@@ -28,28 +31,15 @@ Quantity requireQuantity(const StockSlip& slip)
     return *slip.miktar;
 }
 
-// The voucher's template row in TempStok, inside the posting's transaction
-// (the row the shared template routine writes: no TurID).
-void saveTemplate(Database& db, const QString& trimmedDescription)
-{
-    if (trimmedDescription.isEmpty())
-        return;
-    Query q = db.query("insert into TempStok (Aciklama) values (:Aciklama)");
-    q.bind(":Aciklama", trimmedDescription.left(255));
-    q.exec();
-}
-
 // The movement as it stands inside the transaction; refuses one that is
 // gone or was made by a document.
 StockMovementRow requireManualMovement(Database& db, qint64 movementId)
 {
-    const std::optional<StockMovementRow> row = ReadStockMovement(db, movementId);
-    if (!row)
-        throw StoreError(QStringLiteral("Stok hareketi bulunamadı (ID %1).").arg(movementId));
-    if (row->madeByDocument())
+    const StockMovementRow row = RequireStockMovement(db, movementId);
+    if (row.madeByDocument())
         throw StoreError(
             QStringLiteral("Belgeden oluşturulmuş stok hareketi yalnız belgesinden değiştirilir (ID %1).").arg(movementId));
-    return *row;
+    return row;
 }
 
 } // namespace
@@ -73,6 +63,14 @@ std::optional<StockMovementRow> ReadStockMovement(Database& db, qint64 id)
     r.fistId = optInteger(q, "FistID");
     r.fistKod = optInteger(q, "FistKod");
     return r;
+}
+
+StockMovementRow RequireStockMovement(Database& db, qint64 id)
+{
+    std::optional<StockMovementRow> row = ReadStockMovement(db, id);
+    if (!row)
+        throw StoreError(QStringLiteral("Stok hareketi bulunamadı (ID %1).").arg(id));
+    return std::move(*row);
 }
 
 bool IsInvoiceMovement(const StockMovementRow& row)
@@ -127,7 +125,7 @@ qint64 SaveNewStockSlip(Database& db, qint64 stokId, TStockDirection direction, 
         PostStockMovement(db, m, direction);
         const qint64 id = db.lastInsertId();
         if (slip.saveTemplate)
-            saveTemplate(db, m.aciklama);
+            SaveDescriptionTemplate(db, StockTemplateTable, m.aciklama);
         return id;
     });
 }
@@ -151,7 +149,7 @@ qint64 SaveChangedStockSlip(Database& db, qint64 movementId, const StockSlip& sl
         q.exec();
         RecomputeStockQuantities(db, row.stokId);
         if (slip.saveTemplate)
-            saveTemplate(db, description);
+            SaveDescriptionTemplate(db, StockTemplateTable, description);
         return row.stokId;
     });
 }

@@ -61,6 +61,8 @@ struct StockMovementRow {
     bool madeByDocument() const { return fistKod.has_value(); }
 };
 std::optional<StockMovementRow> ReadStockMovement(Database& db, qint64 id);
+// The same, raising StoreError when there is no such movement.
+StockMovementRow RequireStockMovement(Database& db, qint64 id);
 
 // The question that sends the user to the document a movement was made
 // by: an invoice for FistID 1 to 16, a dispatch note otherwise; `forDelete`

@@ -37,16 +37,15 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
-        auto db = Database::open(companyFile());
-        for (const char* title : {"ALİCAN", "VELİ", "MEHMET"}) {
-            AccountCard c;
-            c.Tarih = QDate(2025, 5, 1);
-            c.Unvan = QString::fromUtf8(title);
-            c.CNot = c.Unvan == QStringLiteral("VELİ") ? QStringLiteral("eski not") : QString();
-            SaveNewAccount(*db, c);
-        }
-        db.reset();
+        makeCompanyFile([](Database& db) {
+            for (const char* title : {"ALİCAN", "VELİ", "MEHMET"}) {
+                AccountCard c;
+                c.Tarih = QDate(2025, 5, 1);
+                c.Unvan = QString::fromUtf8(title);
+                c.CNot = c.Unvan == QStringLiteral("VELİ") ? QStringLiteral("eski not") : QString();
+                SaveNewAccount(db, c);
+            }
+        });
         installLists = [this](TForm1& m) {
             list = m.addList(TForm1::TabCari, accountList(), QStringLiteral("Kayıtlı Cariler"));
         };

@@ -26,15 +26,12 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
-        auto db = Database::open(companyFile());
-        runPosting(*db, [&] {
-            db->exec("insert into Cari (ID,Unvan,Hesap,Borc,Alacak,Bakiye) values "
-                     "(1,'ALİ VELİ','Aktif',100,0,100),(2,'BERK GIDA','Pasif',0,50,-50),"
-                     "(3,'CAN KIRTASİYE','Aktif',20,20,0),(4,'DENİZ','Aktif',NULL,NULL,NULL)");
-            db->exec("insert into Data (CariID,Tur,Borc) values (1,'Borç Dekontu',100)");
+        makeCompanyFile([](Database& db) {
+            db.exec("insert into Cari (ID,Unvan,Hesap,Borc,Alacak,Bakiye) values "
+                    "(1,'ALİ VELİ','Aktif',100,0,100),(2,'BERK GIDA','Pasif',0,50,-50),"
+                    "(3,'CAN KIRTASİYE','Aktif',20,20,0),(4,'DENİZ','Aktif',NULL,NULL,NULL)");
+            db.exec("insert into Data (CariID,Tur,Borc) values (1,'Borç Dekontu',100)");
         });
-        db.reset();
         installLists = [this](TForm1& m) { list = InstallAccountList(m); };
         logIn("admin", "admin");
         main = start();

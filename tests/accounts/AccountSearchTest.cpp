@@ -27,11 +27,7 @@ protected:
     QList<qint64> ids(const QString& field, const QString& position, const QString& status, const QString& balance,
                       const QString& text)
     {
-        Query q = db().query(BuildAccountListQuery(field, position, status, balance, text));
-        QList<qint64> found;
-        while (q.next())
-            found << q.integer("ID");
-        return found;
+        return selectedIds(BuildAccountListQuery(field, position, status, balance, text));
     }
 };
 

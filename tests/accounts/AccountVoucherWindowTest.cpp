@@ -41,13 +41,10 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
-        auto db = Database::open(companyFile());
-        runPosting(*db, [&] {
-            db->exec("insert into Cari (ID,Unvan,Hesap,CLimit,Borc,Alacak,Bakiye) values "
-                     "(1,'AHMET','Aktif',500,0,0,0),(2,'BURAK','Aktif',0,0,0,0),(3,'CEMIL','Pasif',0,0,0,0)");
+        makeCompanyFile([](Database& db) {
+            db.exec("insert into Cari (ID,Unvan,Hesap,CLimit,Borc,Alacak,Bakiye) values "
+                    "(1,'AHMET','Aktif',500,0,0,0),(2,'BURAK','Aktif',0,0,0,0),(3,'CEMIL','Pasif',0,0,0,0)");
         });
-        db.reset();
         logIn("admin", "admin");
         main = start();
         ASSERT_TRUE(started) << messages.join(" | ").toStdString();
@@ -67,11 +64,8 @@ protected:
     // the screen. `shown` tells whether it came up at all.
     void inVoucher(std::function<void(TFormCariDekont&)> act)
     {
-        whenShown<TFormCariDekont>([this, act](TFormCariDekont& w) {
+        whenShownActive<TFormCariDekont>([this, act](TFormCariDekont& w) {
             shown = true;
-            w.show();
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
             act(w);
             result = w.result();
         });
@@ -84,20 +78,6 @@ protected:
             ASSERT_TRUE(w.locateId(id));
             w.BitBtn3Click();
         });
-    }
-
-    static void typeAmount(AmountBox* box, const char* digits)
-    {
-        box->setFocus();
-        QApplication::processEvents();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, digits);
-    }
-
-    static void click(QWidget* w)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
 
     QString totals(qint64 cariId)
@@ -149,7 +129,7 @@ TEST_F(VoucherWindow, ADebitOverTheRiskLimitAsksTheExactQuestionAndPostsOneSide)
         EXPECT_EQ(QDate::currentDate(), w.DateTimePicker1->date());
         EXPECT_TRUE(w.CheckBox3->isEnabled());
         EXPECT_EQ(QStringLiteral("YOK"), w.DateTimePicker5->text());
-        typeAmount(w.DBEdit1, "600");
+        typeNumber(w.DBEdit1, "600");
         w.Edit1->setFocus();
         QTest::keyClicks(w.Edit1, "Kira'!");
         click(w.BitBtn2);
@@ -183,7 +163,7 @@ TEST_F(VoucherWindow, CancellingTheRiskOrPassiveQuestionClosesWithoutWriting)
         shown = false;
         confirmAnswer = true; // the menu's own passive question is answered OK
         inVoucher([&](TFormCariDekont& w) {
-            typeAmount(w.DBEdit1, c.amount);
+            typeNumber(w.DBEdit1, c.amount);
             confirmAnswer = false;
             click(w.BitBtn2);
         });
@@ -207,7 +187,7 @@ TEST_F(VoucherWindow, TheAmountRefusalsKeepTheWindowOpen)
         EXPECT_EQ(QStringList{"Tutar Kısmı Boş!"}, messages);
         EXPECT_FALSE(w.isHidden());
 
-        typeAmount(w.DBEdit1, "0");
+        typeNumber(w.DBEdit1, "0");
         confirmAnswer = false;
         click(w.BitBtn2);
         EXPECT_EQ(QStringLiteral("Tutar \"0\" Devam Edilsin Mi?"), messages.last());
@@ -249,7 +229,7 @@ TEST_F(VoucherWindow, EachSingleAccountKindNewAndChanged)
             RecomputeAccountBalance(*main->db(), Burak);
         });
         inVoucher([&](TFormCariDekont& w) {
-            typeAmount(w.DBEdit1, "120");
+            typeNumber(w.DBEdit1, "120");
             w.Edit1->setText(QStringLiteral(" Peşin "));
             w.CheckBox3->click(); // "Vade Tarihi Ekle": today
             EXPECT_TRUE(w.DateTimePicker5->isEnabled());
@@ -267,7 +247,7 @@ TEST_F(VoucherWindow, EachSingleAccountKindNewAndChanged)
             EXPECT_EQ(QDate::currentDate(), w.DateTimePicker5->date());
             EXPECT_EQ(QStringLiteral("Peşin"), w.Edit1->text());
             EXPECT_EQ(std::optional<Money>(Money::fromParts(120, 0)), w.DBEdit1->value());
-            typeAmount(w.DBEdit1, "80");
+            typeNumber(w.DBEdit1, "80");
             w.Edit1->setText(QStringLiteral("Vadeli"));
             w.CheckBox3->click();
             pickerChooses(Burak);
@@ -286,14 +266,14 @@ TEST_F(VoucherWindow, EachSingleAccountKindNewAndChanged)
 TEST_F(VoucherWindow, RaisingAChangedDebitAsksWithTheOldAmountCountedOnce)
 {
     inVoucher([&](TFormCariDekont& w) {
-        typeAmount(w.DBEdit1, "400");
+        typeNumber(w.DBEdit1, "400");
         click(w.BitBtn2);
     });
     OpenAccountVoucher(*main, AccountSlipKind::Borc);
     ASSERT_EQ(QStringLiteral("400,00 / 0,00 / 400,00"), totals(Ahmet));
 
     inVoucher([&](TFormCariDekont& w) {
-        typeAmount(w.DBEdit1, "450");
+        typeNumber(w.DBEdit1, "450");
         click(w.BitBtn2);
     });
     OpenAccountVoucherChange(*main, lastId());
@@ -302,7 +282,7 @@ TEST_F(VoucherWindow, RaisingAChangedDebitAsksWithTheOldAmountCountedOnce)
 
     confirmAnswer = false;
     inVoucher([&](TFormCariDekont& w) {
-        typeAmount(w.DBEdit1, "501");
+        typeNumber(w.DBEdit1, "501");
         click(w.BitBtn2);
     });
     OpenAccountVoucherChange(*main, lastId());
@@ -322,7 +302,7 @@ TEST_F(VoucherWindow, ATransferPickedSavedChangedAndItsRefusals)
         EXPECT_TRUE(w.EditCikan->text().isEmpty());
         EXPECT_TRUE(w.CheckBox4->isChecked());
 
-        typeAmount(w.DBEdit2, "250,50");
+        typeNumber(w.DBEdit2, "250,50");
         click(w.BitBtn4);
         EXPECT_EQ(QStringList{"\"Ünvan\" Girişi Boş."}, messages);
 
@@ -363,7 +343,7 @@ TEST_F(VoucherWindow, ATransferPickedSavedChangedAndItsRefusals)
         OpenAccountVoucherChange(*main, id);
     }
     inVoucher([&](TFormCariDekont& w) {
-        typeAmount(w.DBEdit2, "300");
+        typeNumber(w.DBEdit2, "300");
         pickerChooses(Cemil);
         click(w.EditGiren);
         click(w.BitBtn4);
@@ -384,7 +364,7 @@ TEST_F(VoucherWindow, AZeroTransferIsChangedThroughTheWindow)
     inVoucher([&](TFormCariDekont& w) {
         pickerChooses(Burak);
         click(w.EditGiren);
-        typeAmount(w.DBEdit2, "0");
+        typeNumber(w.DBEdit2, "0");
         w.CheckBox4->setChecked(false);
         click(w.BitBtn4);
     });
@@ -393,7 +373,7 @@ TEST_F(VoucherWindow, AZeroTransferIsChangedThroughTheWindow)
 
     inVoucher([&](TFormCariDekont& w) {
         EXPECT_EQ(std::optional<Money>(Money()), w.DBEdit2->value());
-        typeAmount(w.DBEdit2, "100");
+        typeNumber(w.DBEdit2, "100");
         click(w.BitBtn4);
     });
     OpenAccountVoucherChange(*main, lastId());
@@ -476,7 +456,7 @@ TEST_F(VoucherWindow, TheReceiptNamesTheVouchersOwnAccount)
     inVoucher([&](TFormCariDekont& w) {
         pickerChooses(Burak);
         click(w.EditCari);
-        typeAmount(w.DBEdit1, "1234,5");
+        typeNumber(w.DBEdit1, "1234,5");
         w.Edit1->setText(QStringLiteral("Peşinat"));
         const ListReport r = w.receiptReport(false);
         EXPECT_EQ(QStringLiteral("Makbuz"), r.title);

@@ -32,11 +32,9 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
-        auto db = Database::open(companyFile());
-        runPosting(*db, [&] {
-            Query q = db->query("insert into Cari (ID,Unvan,Hesap,Borc,Alacak,Bakiye) "
-                                "values (:ID,:Unvan,:Hesap,0,0,0)");
+        makeCompanyFile([](Database& db) {
+            Query q = db.query("insert into Cari (ID,Unvan,Hesap,Borc,Alacak,Bakiye) "
+                               "values (:ID,:Unvan,:Hesap,0,0,0)");
             const std::pair<qint64, const char*> accounts[] = {
                 {1, "AKSOY GIDA"}, {2, "PASİF TİCARET"}, {3, "A\"B Z LTD"}, {4, "A\"B LTD"},
                 {5, "AB Z"},       {12, "ŞAHİN YAPI"},   {112, "ÇELİK"},     {120, "DEMİR"}};
@@ -46,7 +44,6 @@ protected:
                 q.exec();
             }
         });
-        db.reset();
         logIn("admin", "admin");
         main = start();
         ASSERT_TRUE(started) << messages.join(" | ").toStdString();
@@ -57,12 +54,7 @@ protected:
     // first, as it is on the screen.
     void inPicker(std::function<void(TFormCariStokGoster&)> act)
     {
-        whenShown<TFormCariStokGoster>([act](TFormCariStokGoster& w) {
-            w.show();
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            act(w);
-        });
+        whenShownActive<TFormCariStokGoster>(act);
     }
 
     static AccountPickerSearch& bar(TFormCariStokGoster& w)
@@ -77,18 +69,6 @@ protected:
         for (int row = 0; row < w.model()->rowCount(); ++row)
             result.insert(w.model()->idAt(row));
         return result;
-    }
-
-    // Typing as a keyboard does, also letters QTest has no key for.
-    static void type(QWidget* box, const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, c == QLatin1Char('\'') ? int(Qt::Key_Apostrophe) : 0, Qt::NoModifier,
-                            QString(c));
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &release);
-        }
     }
 
     static void doubleClickRow(TFormCariStokGoster& w, int row)
@@ -255,7 +235,7 @@ TEST_F(Picker, TheSearchBindsTheTypedText)
         // The apostrophe: typed, it never gets in; pasted, "Uyumsuz." and
         // the box is emptied with the list left as it was.
         s.Edit2->setText("A\"");
-        type(s.Edit2, "'");
+        typeKeys(s.Edit2, "'");
         EXPECT_EQ(QStringLiteral("A\""), s.Edit2->text());
         s.Edit2->setText("AK'SOY");
         EXPECT_EQ(QStringList{"Uyumsuz."}, messages);
@@ -264,7 +244,7 @@ TEST_F(Picker, TheSearchBindsTheTypedText)
 
         // Title search: the Turkish letters go in as capitals.
         s.Edit2->clear();
-        type(s.Edit2, QStringLiteral("şah"));
+        typeKeys(s.Edit2, QStringLiteral("şah"));
         EXPECT_EQ(QStringLiteral("Şah"), s.Edit2->text());
         EXPECT_EQ((std::set<qint64>{12}), ids(w));
 

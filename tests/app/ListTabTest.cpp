@@ -53,18 +53,15 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
         // Boxes 2..301, 1.50 in each; box 1 "KASA1" has none.
-        auto db = Database::open(companyFile());
-        runPosting(*db, [&] {
-            Query q = db->query("insert into Kasa (KasaAdi,Giren) values (:KasaAdi,:Giren)");
+        makeCompanyFile([](Database& db) {
+            Query q = db.query("insert into Kasa (KasaAdi,Giren) values (:KasaAdi,:Giren)");
             for (int i = 2; i <= 301; ++i) {
                 q.bind(":KasaAdi", QStringLiteral("KUTU%1").arg(i, 3, 10, QLatin1Char('0')));
                 q.bind(":Giren", Money::fromParts(1, 50));
                 q.exec();
             }
         });
-        db.reset();
         installLists = [this](TForm1& m) { list = m.addList(TForm1::TabKasa, cashBoxList()); };
         logIn("admin", "admin");
         main = start();

@@ -10,11 +10,15 @@
 #include "app/windows/MainWindow.h"
 #include "app/windows/Messages.h"
 #include "app/windows/TFormGiris.h"
+#include "store/Posting.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -63,6 +67,18 @@ protected:
         drivers[typeid(W).name()].push_back([act](QDialog& d) { act(static_cast<W&>(d)); });
     }
 
+    // The same, the window shown and active first, as it is on the screen.
+    template <class W>
+    void whenShownActive(std::function<void(W&)> act)
+    {
+        whenShown<W>([act](W& w) {
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            act(w);
+        });
+    }
+
     void logIn(const QString& user, const QString& password)
     {
         whenShown<TFormGiris>([user, password](TFormGiris& w) {
@@ -89,6 +105,42 @@ protected:
     void makeCompanyFile()
     {
         CreateCompanyFile(companyFile(), {"admin", "admin", "Yönetici"})->close();
+    }
+
+    // The company file with the test's rows, written by `fill` in one
+    // posting before the main window opens the file.
+    void makeCompanyFile(const std::function<void(Database&)>& fill)
+    {
+        makeCompanyFile();
+        auto db = Database::open(companyFile());
+        runPosting(*db, [&] { fill(*db); });
+    }
+
+    // Typing as a keyboard does, also letters QTest has no key for.
+    static void typeKeys(QWidget* box, const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c == QLatin1Char('\'') ? int(Qt::Key_Apostrophe) : 0, Qt::NoModifier,
+                            QString(c));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &release);
+        }
+    }
+
+    // Types `keys` into a number box over its whole text, the box focused.
+    static void typeNumber(QLineEdit* box, const char* keys)
+    {
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, keys);
+    }
+
+    static void click(QWidget* w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
 
     QTemporaryDir m_home;

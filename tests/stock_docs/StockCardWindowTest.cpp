@@ -51,23 +51,20 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
-        auto db = Database::open(companyFile());
-        runPosting(*db, [&] {
-            db->exec("insert into Stok (ID,Tarih,StokTuru,StokAdi,SatisFiyati,SatisKDV,AlisKDV,Birim,KdvOrani,Barkod,"
-                     "KritikAdet,SNot,Giren,Cikan,Kalan) values "
-                     "(1,'2026-01-10','Ürün','ÇAY 1000 GR',89.9,'Dahil','Hariç','Paket',10,'8690000000011',5,"
-                     "'eski not',12,2,10),"
-                     "(2,'2026-02-01','Hammadde','ŞEKER',45.5,'Hariç','Hariç','kg',8,'00123',0,NULL,NULL,NULL,NULL),"
-                     "(3,'2026-03-01','Ürün','TUZ',10,'Hariç','Hariç','Adet',18,NULL,0,NULL,NULL,NULL,NULL)");
-            db->exec("insert into HSKisayol (SiraNo,stokNo,StokAdi,SatisFiyati,GrupAdi) values "
-                     "(1,1,'ÇAY 1000 GR',89.9,'MANAV'),(2,3,'TUZ',10,'MANAV')");
-            db->exec("insert into Kampanya (stokNo,StokAdi) values (1,'ÇAY 1000 GR')");
-            db->exec("insert into KampanyaData (KampanyaID,stokNo,StokAdi,Miktar,SatisFiyati) values "
-                     "(1,1,'ÇAY 1000 GR',2,80)");
-            db->exec("insert into StokData (Tur,StokID,Giren) values ('Stok Giriş',2,5)");
+        makeCompanyFile([](Database& db) {
+            db.exec("insert into Stok (ID,Tarih,StokTuru,StokAdi,SatisFiyati,SatisKDV,AlisKDV,Birim,KdvOrani,Barkod,"
+                    "KritikAdet,SNot,Giren,Cikan,Kalan) values "
+                    "(1,'2026-01-10','Ürün','ÇAY 1000 GR',89.9,'Dahil','Hariç','Paket',10,'8690000000011',5,"
+                    "'eski not',12,2,10),"
+                    "(2,'2026-02-01','Hammadde','ŞEKER',45.5,'Hariç','Hariç','kg',8,'00123',0,NULL,NULL,NULL,NULL),"
+                    "(3,'2026-03-01','Ürün','TUZ',10,'Hariç','Hariç','Adet',18,NULL,0,NULL,NULL,NULL,NULL)");
+            db.exec("insert into HSKisayol (SiraNo,stokNo,StokAdi,SatisFiyati,GrupAdi) values "
+                    "(1,1,'ÇAY 1000 GR',89.9,'MANAV'),(2,3,'TUZ',10,'MANAV')");
+            db.exec("insert into Kampanya (stokNo,StokAdi) values (1,'ÇAY 1000 GR')");
+            db.exec("insert into KampanyaData (KampanyaID,stokNo,StokAdi,Miktar,SatisFiyati) values "
+                    "(1,1,'ÇAY 1000 GR',2,80)");
+            db.exec("insert into StokData (Tur,StokID,Giren) values ('Stok Giriş',2,5)");
         });
-        db.reset();
         installLists = [this](TForm1& m) {
             list = m.addList(TForm1::TabStok, stockList(), QStringLiteral("Stok"));
             m.ShowStockCardHook = [this](qint64 id) {
@@ -88,12 +85,7 @@ protected:
     // first, as it is on the screen.
     void inCard(std::function<void(TFormStok&)> act)
     {
-        whenShown<TFormStok>([act](TFormStok& w) {
-            w.show();
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            act(w);
-        });
+        whenShownActive<TFormStok>(act);
     }
 
     // Types `text` key by key; Turkish letters too, which QTest's ASCII

@@ -36,10 +36,7 @@ protected:
 
     QList<qint64> ids(const BoundSql& bound)
     {
-        Query q = db().query(bound);
-        QList<qint64> found;
-        while (q.next())
-            found << q.integer("ID");
+        QList<qint64> found = selectedIds(bound);
         // The lists have no order of their own (an index may lead).
         std::sort(found.begin(), found.end());
         return found;

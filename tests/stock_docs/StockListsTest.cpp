@@ -47,22 +47,19 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
-        auto db = Database::open(companyFile());
-        runPosting(*db, [&] {
-            db->exec("insert into Stok (ID,Tarih,StokAdi,Tedarikci,Barkod,Birim,SatisFiyati,Giren,Cikan,Kalan,KampanyaID) "
-                     "values (1,'2026-01-10','ÇAY 1000 GR','ÇAYKUR','869001','KG',89.9,20,7.5,12.5,NULL),"
-                     "(2,'2026-03-05','ŞEKER KÜP','KÜP AŞ','869002','Paket',45.5,0,2,-2,0),"
-                     "(3,'2026-06-01','KAHVALTI PAKETİ',NULL,'869003','Adet',150,NULL,0,NULL,1),"
-                     "(4,'2026-12-01','SİYAH ÇAY',NULL,'869004','Adet',60,35,30,5,NULL)");
-            db->exec("insert into StokData (ID,Tarih,Saat,Tur,Aciklama,Giren,Cikan,StokID,FistID,FistKod) values "
-                     "(1,'2026-05-01','09:00:00','Stok Giriş','AÇILIŞ',20,NULL,1,NULL,NULL),"
-                     "(2,'2026-05-20','10:00:00','Stok Çıkış','SATIŞ FATURASI',NULL,5,1,3,40),"
-                     "(3,'2026-05-20','11:00:00','Stok Çıkış','SEVK',NULL,2.5,1,20,41),"
-                     "(4,'2026-05-20','12:00:00','Stok Sayım Fişi','SAYIM',0,NULL,1,NULL,NULL),"
-                     "(5,'2026-05-19','13:00:00','Stok Çıkış','FİRE',NULL,2,2,NULL,NULL)");
+        makeCompanyFile([](Database& db) {
+            db.exec("insert into Stok (ID,Tarih,StokAdi,Tedarikci,Barkod,Birim,SatisFiyati,Giren,Cikan,Kalan,KampanyaID) "
+                    "values (1,'2026-01-10','ÇAY 1000 GR','ÇAYKUR','869001','KG',89.9,20,7.5,12.5,NULL),"
+                    "(2,'2026-03-05','ŞEKER KÜP','KÜP AŞ','869002','Paket',45.5,0,2,-2,0),"
+                    "(3,'2026-06-01','KAHVALTI PAKETİ',NULL,'869003','Adet',150,NULL,0,NULL,1),"
+                    "(4,'2026-12-01','SİYAH ÇAY',NULL,'869004','Adet',60,35,30,5,NULL)");
+            db.exec("insert into StokData (ID,Tarih,Saat,Tur,Aciklama,Giren,Cikan,StokID,FistID,FistKod) values "
+                    "(1,'2026-05-01','09:00:00','Stok Giriş','AÇILIŞ',20,NULL,1,NULL,NULL),"
+                    "(2,'2026-05-20','10:00:00','Stok Çıkış','SATIŞ FATURASI',NULL,5,1,3,40),"
+                    "(3,'2026-05-20','11:00:00','Stok Çıkış','SEVK',NULL,2.5,1,20,41),"
+                    "(4,'2026-05-20','12:00:00','Stok Sayım Fişi','SAYIM',0,NULL,1,NULL,NULL),"
+                    "(5,'2026-05-19','13:00:00','Stok Çıkış','FİRE',NULL,2,2,NULL,NULL)");
         });
-        db.reset();
         installLists = [this](TForm1& m) {
             m.today = [] { return Today; };
             lists = InstallStockLists(m);
@@ -87,18 +84,6 @@ protected:
         if (sorted)
             std::sort(found.begin(), found.end());
         return found;
-    }
-
-    // Typing as a keyboard does, also letters QTest has no key for.
-    static void type(QWidget* box, const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, c == QLatin1Char('\'') ? int(Qt::Key_Apostrophe) : 0, Qt::NoModifier,
-                            QString(c));
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &release);
-        }
     }
 
     // Shows the stock account of card `id`.
@@ -165,13 +150,13 @@ TEST_F(StockListsTest, TheStockSearchByPositionDatesAndTheGuard)
     messages.clear();
     stock->comboBoxes[1]->setCurrentText(QStringLiteral("Başında"));
     stock->searchBox->clear();
-    type(stock->searchBox, QStringLiteral("ş'"));
+    typeKeys(stock->searchBox, QStringLiteral("ş'"));
     EXPECT_EQ(QStringLiteral("Ş"), stock->searchBox->text());
     EXPECT_EQ(QList<qint64>({2}), ids(stock));
     EXPECT_TRUE(messages.isEmpty());
     stock->comboBoxes[0]->setCurrentText(QStringLiteral("Barkod"));
     stock->searchBox->clear();
-    type(stock->searchBox, QStringLiteral("ş"));
+    typeKeys(stock->searchBox, QStringLiteral("ş"));
     EXPECT_EQ(QStringLiteral("ş"), stock->searchBox->text()) << "not for a barcode";
 
     // The reload: every box back, the kept search given up, the whole list.
@@ -461,12 +446,7 @@ class StockPickerTest : public StockListsTest {
 protected:
     void inPicker(std::function<void(TFormCariStokGoster&)> act)
     {
-        whenShown<TFormCariStokGoster>([act](TFormCariStokGoster& w) {
-            w.show();
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            act(w);
-        });
+        whenShownActive<TFormCariStokGoster>(act);
     }
 
     static StockPickerSearch& bar(TFormCariStokGoster& w) { return *static_cast<StockPickerSearch*>(w.searchBar()); }
@@ -546,7 +526,7 @@ TEST_F(StockPickerTest, TheSearchBarWithBoundTextAndItsReset)
         EXPECT_EQ(QColor(0xFF, 0xFF, 0), w.model()->data(w.model()->index(campaign, 2), Qt::BackgroundRole).value<QColor>());
 
         b.ComboBox10->setCurrentText(QStringLiteral("İçinde"));
-        type(b.Edit4, QStringLiteral("çay"));
+        typeKeys(b.Edit4, QStringLiteral("çay"));
         EXPECT_EQ(QStringLiteral("Çay"), b.Edit4->text()) << "the Turkish letters in capitals";
         auto shown = [&] {
             QList<qint64> found;

@@ -23,15 +23,6 @@ protected:
                       "(4,'2026-12-01','100% PAMUK HAVLU','TEKSTİL','123',120,'Hariç','Adet',20,0,3,0)");
         });
     }
-
-    QList<qint64> ids(const BoundSql& bound)
-    {
-        Query q = db().query(bound);
-        QList<qint64> found;
-        while (q.next())
-            found << q.integer("ID");
-        return found;
-    }
 };
 
 } // namespace
@@ -81,7 +72,7 @@ TEST_F(StockLookupTest, TheStockSearchByFieldPositionAndDates)
         SCOPED_TRACE(std::string(c.field) + " / " + c.position + " / " + c.text);
         const BoundSql bound = FilterStockList(c.field, c.text, c.position, c.first, c.last);
         EXPECT_FALSE(!QString::fromUtf8(c.text).isEmpty() && bound.sql.contains(QString::fromUtf8(c.text)));
-        EXPECT_EQ(c.expected, ids(bound));
+        EXPECT_EQ(c.expected, selectedIds(bound));
     }
     EXPECT_EQ(4, count("select count(*) from Stok"));
 }

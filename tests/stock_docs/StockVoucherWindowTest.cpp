@@ -42,18 +42,15 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile();
-        auto db = Database::open(companyFile());
-        runPosting(*db, [&] {
-            db->exec("insert into Stok (ID,StokAdi,Giren,Cikan,Kalan,KritikAdet,KampanyaID) values "
-                     "(1,'ELMA',2,NULL,2,0,0),(2,'ARMUT',5,NULL,5,5,0),(3,'PAKET',NULL,NULL,NULL,0,1)");
-            db->exec("insert into StokData (ID,Tarih,Saat,Tur,Aciklama,Giren,Cikan,StokID,CariID,FistID,FistKod) values "
-                     "(1,'2024-01-02','08:00:00','Stok Giriş','Açılış',2,NULL,1,NULL,NULL,NULL),"
-                     "(2,'2024-01-03','09:00:00','Satış Faturası','Fatura',NULL,1,1,4,3,12),"
-                     "(3,'2024-01-04','10:00:00','Alış İrsaliyesi','İrsaliye',1,NULL,1,4,17,15)");
-            db->exec("insert into TempStok (Aciklama) values ('Depoya giriş'),('Depodan çıkış'),('Fire')");
+        makeCompanyFile([](Database& db) {
+            db.exec("insert into Stok (ID,StokAdi,Giren,Cikan,Kalan,KritikAdet,KampanyaID) values "
+                    "(1,'ELMA',2,NULL,2,0,0),(2,'ARMUT',5,NULL,5,5,0),(3,'PAKET',NULL,NULL,NULL,0,1)");
+            db.exec("insert into StokData (ID,Tarih,Saat,Tur,Aciklama,Giren,Cikan,StokID,CariID,FistID,FistKod) values "
+                    "(1,'2024-01-02','08:00:00','Stok Giriş','Açılış',2,NULL,1,NULL,NULL,NULL),"
+                    "(2,'2024-01-03','09:00:00','Satış Faturası','Fatura',NULL,1,1,4,3,12),"
+                    "(3,'2024-01-04','10:00:00','Alış İrsaliyesi','İrsaliye',1,NULL,1,4,17,15)");
+            db.exec("insert into TempStok (Aciklama) values ('Depoya giriş'),('Depodan çıkış'),('Fire')");
         });
-        db.reset();
         installLists = [this](TForm1& m) {
             ListSpec spec;
             spec.name = QStringLiteral("StokHesabi");
@@ -81,26 +78,12 @@ protected:
     void inVoucher(std::function<void(TFormStokDekont&)> act)
     {
         shown = false;
-        whenShown<TFormStokDekont>([this, act](TFormStokDekont& w) {
+        whenShownActive<TFormStokDekont>([this, act](TFormStokDekont& w) {
             shown = true;
-            w.show();
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
             act(w);
             result = w.result();
         });
     }
-
-    static void typeQuantity(StockSlipQuantityBox* box, const char* keys)
-    {
-        box->setFocus();
-        QApplication::processEvents();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, keys);
-    }
-
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
     static QString orNull(const Query& q, const char* column)
     {
@@ -179,7 +162,7 @@ TEST_F(StockVoucherWindow, NewStockInAndStockOutPostFromTheWindow)
             EXPECT_TRUE(w.DBEdit1->text().isEmpty());
             EXPECT_EQ(3, w.DBGrid1->rowCount()) << "every template is listed";
             w.Edit1->setText(QStringLiteral("  Sayım "));
-            typeQuantity(w.DBEdit1, c.keys);
+            typeNumber(w.DBEdit1, c.keys);
             click(w.BitBtn4);
         });
         OpenStockVoucher(*main, c.card, c.stockIn, links);
@@ -201,7 +184,7 @@ TEST_F(StockVoucherWindow, NewStockInAndStockOutPostFromTheWindow)
 TEST_F(StockVoucherWindow, TheCardIsReadInsideThePostingNotFromWhatTheWindowSaw)
 {
     inVoucher([&](TFormStokDekont& w) {
-        typeQuantity(w.DBEdit1, "3");
+        typeNumber(w.DBEdit1, "3");
         // Another window changes the card after this one opened.
         runPosting(*main->db(), [&] { main->db()->exec("update Stok set Giren=10,Cikan=1,Kalan=9 where ID=1"); });
         click(w.BitBtn4);
@@ -223,7 +206,7 @@ TEST_F(StockVoucherWindow, AnEmptyQuantityIsRefusedAndAFailedSaveWritesNothing)
         runPosting(*main->db(), [&] {
             main->db()->exec("create trigger Engel before insert on StokData begin select raise(abort,'engel'); end");
         });
-        typeQuantity(w.DBEdit1, "2");
+        typeNumber(w.DBEdit1, "2");
         w.CheckBox2->setChecked(true);
         w.Edit1->setText(QStringLiteral("Yeni şablon"));
         click(w.BitBtn4);
@@ -252,7 +235,7 @@ TEST_F(StockVoucherWindow, AHandMadeMovementIsChangedInItsOwnColumnAndTheCardRec
         EXPECT_EQ(3, w.DBGrid1->rowCount()) << "every template is listed";
         w.Edit1->setText(QStringLiteral(" Düzeltme "));
         w.CheckBox2->setChecked(true);
-        typeQuantity(w.DBEdit1, "7");
+        typeNumber(w.DBEdit1, "7");
         click(w.BitBtn4);
     });
     OpenStockVoucherChange(*main, ManualIn, links);
@@ -318,7 +301,7 @@ TEST_F(StockVoucherWindow, AHandMadeMovementIsDeletedAfterTheQuestion)
 {
     // A later hand-made stock-out of 3 on Elma.
     inVoucher([&](TFormStokDekont& w) {
-        typeQuantity(w.DBEdit1, "3");
+        typeNumber(w.DBEdit1, "3");
         click(w.BitBtn4);
     });
     OpenStockVoucher(*main, Elma, false, links);
@@ -384,11 +367,11 @@ TEST_F(StockVoucherWindow, TheStockMovementRightDecidesWhatOpens)
 TEST_F(StockVoucherWindow, TheQuantityBoxTakesDigitsAndOneCommaUpToTenCharacters)
 {
     inVoucher([&](TFormStokDekont& w) {
-        typeQuantity(w.DBEdit1, "1a2,-5,6.");
+        typeNumber(w.DBEdit1, "1a2,-5,6.");
         EXPECT_EQ(QStringLiteral("12,56"), w.DBEdit1->text());
-        typeQuantity(w.DBEdit1, "123456789012");
+        typeNumber(w.DBEdit1, "123456789012");
         EXPECT_EQ(QStringLiteral("1234567890"), w.DBEdit1->text());
-        typeQuantity(w.DBEdit1, "1234,5");
+        typeNumber(w.DBEdit1, "1234,5");
         EXPECT_EQ(std::optional<Quantity>(Quantity::fromHundredths(123450)), w.DBEdit1->value());
         w.Edit1->setFocus();
         QApplication::processEvents();
@@ -396,11 +379,11 @@ TEST_F(StockVoucherWindow, TheQuantityBoxTakesDigitsAndOneCommaUpToTenCharacters
         w.DBEdit1->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(QStringLiteral("1234,50"), w.DBEdit1->text()) << "\"##0.00\" while typing";
-        typeQuantity(w.DBEdit1, "0,5");
+        typeNumber(w.DBEdit1, "0,5");
         w.Edit1->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(QStringLiteral(",50"), w.DBEdit1->text());
-        typeQuantity(w.DBEdit1, ",");
+        typeNumber(w.DBEdit1, ",");
         EXPECT_TRUE(w.DBEdit1->text().isEmpty()) << "no number: the amount guard empties the box";
         EXPECT_EQ(std::nullopt, w.DBEdit1->value());
         w.BitBtn1->click();

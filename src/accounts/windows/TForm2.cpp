@@ -8,19 +8,17 @@
 #include "app/windows/MainWindow.h"
 #include "app/windows/Messages.h"
 #include "app/windows/NotificationPopup.h"
+#include "app/windows/WindowParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace ferlo {
 
@@ -33,11 +31,6 @@ const char* const kAccountList = "Cari";
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
-}
-
-QString turkishUpper(const QString& text)
-{
-    return QLocale(QLocale::Turkish).toUpper(text);
 }
 
 void setBase(QWidget* box, const QColor& colour)
@@ -74,40 +67,39 @@ TForm2::TForm2(TForm1& main, std::function<void(const BoundSql&)> pickerSearch, 
     DateTimePicker1->setClearsOnClick(false);
     form->addRow(QStringLiteral("Tarih"), DateTimePicker1);
 
-    Edit1 = textBox(100);
-    Button1 = new QPushButton(QStringLiteral("?"), Panel1);
+    Edit1 = TextBox(100, Panel1);
+    Button1 = PlainButton(QStringLiteral("?"), Panel1);
     Button1->setFixedWidth(24);
-    Button1->setAutoDefault(false);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(Edit1);
     titleRow->addWidget(Button1);
     form->addRow(QStringLiteral("Ünvan"), titleRow);
 
-    Edit2 = textBox(100);
+    Edit2 = TextBox(100, Panel1);
     form->addRow(QStringLiteral("Yetkili"), Edit2);
     const auto digitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    Edit3 = textBox(20);
+    Edit3 = TextBox(20, Panel1);
     Edit3->setValidator(digitsOnly);
     form->addRow(QStringLiteral("GSM"), Edit3);
-    Edit4 = textBox(20);
+    Edit4 = TextBox(20, Panel1);
     Edit4->setValidator(digitsOnly);
     form->addRow(QStringLiteral("Telefon"), Edit4);
-    Edit5 = textBox(20);
+    Edit5 = TextBox(20, Panel1);
     Edit5->setValidator(digitsOnly);
     form->addRow(QStringLiteral("GSM2"), Edit5);
-    Edit6 = textBox(250);
+    Edit6 = TextBox(250, Panel1);
     form->addRow(QStringLiteral("Adres"), Edit6);
-    Edit7 = textBox(20);
+    Edit7 = TextBox(20, Panel1);
     form->addRow(QStringLiteral("İl"), Edit7);
-    Edit8 = textBox(20);
+    Edit8 = TextBox(20, Panel1);
     form->addRow(QStringLiteral("İlçe"), Edit8);
-    Edit9 = textBox(25);
+    Edit9 = TextBox(25, Panel1);
     form->addRow(QStringLiteral("Ver.Dair."), Edit9);
-    Edit10 = textBox(25);
+    Edit10 = TextBox(25, Panel1);
     form->addRow(QStringLiteral("Ver. No"), Edit10);
-    Edit11 = textBox(50);
+    Edit11 = TextBox(50, Panel1);
     form->addRow(QStringLiteral("E-Posta"), Edit11);
-    Edit12 = textBox(100);
+    Edit12 = TextBox(100, Panel1);
     form->addRow(QStringLiteral("Web"), Edit12);
 
     DBEdit1 = new AmountBox(Panel1);
@@ -116,57 +108,26 @@ TForm2::TForm2(TForm1& main, std::function<void(const BoundSql&)> pickerSearch, 
     DBEdit1->setToolTip(QStringLiteral("'0' seçilmesi bu özelliğin pasif olmasını ve çalışmamasını sağlar."));
     form->addRow(QStringLiteral("Risk Limiti ="), DBEdit1);
 
-    // Pick only: the box shows the stored text, the list changes it.
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setEditable(true);
-    ComboBox1->lineEdit()->setReadOnly(true);
-    ComboBox1->addItems({AccountStatus::Aktif, AccountStatus::Pasif});
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1 = PickOnlyBox({AccountStatus::Aktif, AccountStatus::Pasif}, Panel1);
     connect(ComboBox1, &QComboBox::activated, this, [this] { markTyped(ComboBox1->lineEdit()); });
     form->addRow(QStringLiteral("Aktif - Pasif"), ComboBox1);
 
-    Panel3 = new QWidget(this);
-    auto* noteLayout = new QVBoxLayout(Panel3);
-    noteLayout->setContentsMargins(10, 0, 0, 0);
-    Memo1 = new QPlainTextEdit(Panel3);
-    noteLayout->addWidget(Memo1);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = Memo1->toPlainText();
-        if (text.size() > kMemoLimit) {
-            QSignalBlocker block(Memo1);
-            Memo1->setPlainText(text.left(kMemoLimit));
-            Memo1->moveCursor(QTextCursor::End);
-        }
-    });
-    Panel3->hide();
-
-    BitBtn3 = new QPushButton(QStringLiteral("Kaydet"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Not"), this);
-    BitBtn1 = new QPushButton(QStringLiteral("Çıkış"), this);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, Button1}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    const CardWindowParts parts = BuildCardWindow(*this, Panel1, kMemoLimit);
+    Panel3 = parts.notePanel;
+    Memo1 = parts.note;
+    BitBtn3 = parts.save;
+    BitBtn2 = parts.noteButton;
+    BitBtn1 = parts.exit;
     setNoteMark(false);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Panel1);
-    layout->addWidget(Panel3);
-    layout->addLayout(buttons);
-
     // Capitals the Turkish way while typing ("ali" shows "ALİ").
     for (QLineEdit* edit : {Edit1, Edit2})
         connect(edit, &QLineEdit::textEdited, this, [edit](const QString& text) {
-            const QString upper = turkishUpper(text);
+            const QString upper = TurkishUpper(text);
             if (upper == text)
                 return;
             const int position = edit->cursorPosition();
@@ -178,13 +139,6 @@ TForm2::TForm2(TForm1& main, std::function<void(const BoundSql&)> pickerSearch, 
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-}
-
-QLineEdit* TForm2::textBox(int maxLength)
-{
-    auto* edit = new QLineEdit(Panel1);
-    edit->setMaxLength(maxLength);
-    return edit;
 }
 
 void TForm2::setNewCard()
@@ -248,8 +202,7 @@ AccountCard TForm2::card() const
 
 void TForm2::setNoteMark(bool hasNote)
 {
-    BitBtn2->setIcon(style()->standardIcon(hasNote ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon));
-    BitBtn2->setProperty("hasNote", hasNote);
+    ShowNoteMark(BitBtn2, hasNote);
 }
 
 void TForm2::markTyped(QWidget* box)
@@ -271,9 +224,7 @@ void TForm2::BitBtn1Click()
 
 void TForm2::BitBtn2Click()
 {
-    const bool fields = Panel1->isHidden();
-    Panel1->setVisible(fields);
-    Panel3->setVisible(!fields);
+    ToggleNotePanel(Panel1, Panel3);
 }
 
 void TForm2::Button1Click()
@@ -381,25 +332,20 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     // Pop-ups (the status list) keep their own keys.
     if (auto* widget = qobject_cast<QWidget*>(watched); !widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
-            BitBtn1Click();
-            return true;
-        }
+    // Escape closes once the key is let go.
+    if (TakeEscapeOnRelease(event, [this] { BitBtn1Click(); }))
+        return true;
+    if (event->type() == QEvent::KeyRelease)
         return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    // Enter anywhere saves; Escape closes once the key is let go.
+    // Enter anywhere saves.
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (BitBtn3->isEnabled())
             BitBtn3Click();
         return true;
     }
-    if (key->key() == Qt::Key_Escape)
-        return true;
 
     const QString typedText = key->text();
     for (QLineEdit* edit :
@@ -412,15 +358,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if ((watched == Edit1 || watched == Edit2) && typedText.size() == 1) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        // The Turkish letters are added in capitals at the end of the text,
-        // wherever the caret was.
-        static const QString letters = QStringLiteral("iİüÜçÇğĞöÖşŞ");
-        if (letters.contains(typedText)) {
-            edit->setText(edit->text() + turkishUpper(typedText));
-            edit->setCursorPosition(int(edit->text().size()));
+        if (AppendTurkishCapital(*static_cast<QLineEdit*>(watched), typedText))
             return true;
-        }
         if (watched == Edit1 && typedText == QStringLiteral("'"))
             return true;
     }
@@ -436,17 +375,8 @@ void TForm2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // On the till the card takes the till's dark colours.
-    if (m_main.PageControl2 && m_main.PageControl2->currentIndex() == TForm1::TabHizliSatis) {
-        QPalette window = palette();
-        window.setColor(QPalette::Window, fromWindowsColor(0x808080));
-        setPalette(window);
-        setAutoFillBackground(true);
-        QPalette panel = Panel1->palette();
-        panel.setColor(QPalette::Window, fromWindowsColor(0x444444));
-        panel.setColor(QPalette::WindowText, fromWindowsColor(0x0DB9F2));
-        Panel1->setPalette(panel);
-        Panel1->setAutoFillBackground(true);
-    }
+    if (m_main.PageControl2 && m_main.PageControl2->currentIndex() == TForm1::TabHizliSatis)
+        ApplyTillColours(*this, *Panel1);
 }
 
 std::optional<qint64> OpenAccountCard(TForm1& main, qint64 cariId, int mode,

@@ -80,7 +80,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* textBox(int maxLength);
     void markTyped(QWidget* box);
     void whitenBoxes();
     void setNoteMark(bool hasNote);

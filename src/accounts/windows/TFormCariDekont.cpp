@@ -7,8 +7,10 @@
 #include "app/windows/Gradient.h"
 #include "app/windows/MainWindow.h"
 #include "app/windows/Messages.h"
+#include "app/windows/WindowParts.h"
 #include "reports/ListReportPrinter.h"
 #include "store/Database.h"
+#include "store/DescriptionTemplates.h"
 #include "store/Values.h"
 
 #include <QAction>
@@ -16,11 +18,9 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -33,7 +33,6 @@ namespace {
 
 const QString DueAddCaption = QStringLiteral("Vade Tarihi Ekle");
 const QString DueRemoveCaption = QStringLiteral("Vade Tarini Sil");
-const QString TemplateTable = QStringLiteral("Temp");
 // The date the due box holds while it shows "YOK".
 const QDate NoDueDate(1900, 1, 1);
 
@@ -42,34 +41,12 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-QPushButton* button(const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* accountBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setReadOnly(true);
     box->setCursor(Qt::PointingHandCursor);
     return box;
-}
-
-QDateEdit* datePicker(QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    return picker;
-}
-
-QTimeEdit* timePicker(QWidget* parent)
-{
-    auto* picker = new QTimeEdit(parent);
-    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return picker;
 }
 
 } // namespace
@@ -93,8 +70,8 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     cariPage->addWidget(PanelCari);
     auto* cari = new QGridLayout(PanelCari);
 
-    DateTimePicker1 = datePicker(PanelCari);
-    DateTimePicker2 = timePicker(PanelCari);
+    DateTimePicker1 = DatePicker(PanelCari);
+    DateTimePicker2 = TimePicker(PanelCari);
     cari->addWidget(new QLabel(QStringLiteral("Tarih         :"), PanelCari), 0, 0);
     cari->addWidget(DateTimePicker1, 0, 1);
     cari->addWidget(new QLabel(QStringLiteral("Saat :"), PanelCari), 0, 2);
@@ -105,20 +82,16 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     cari->addWidget(new QLabel(QStringLiteral("Ünvan      :"), PanelCari), 1, 0);
     cari->addWidget(EditCari, 1, 1, 1, 3);
 
-    Edit1 = new QLineEdit(PanelCari);
-    BitBtn5 = button(QStringLiteral("..."), PanelCari);
-    BitBtn5->setToolTip(QStringLiteral("Açıklamayı Gör"));
-    cari->addWidget(new QLabel(QStringLiteral("Açıklama :"), PanelCari), 2, 0);
-    cari->addWidget(Edit1, 2, 1, 1, 3);
-    cari->addWidget(BitBtn5, 2, 4);
-    CheckBox1 = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), PanelCari);
-    cari->addWidget(CheckBox1, 3, 1, 1, 3);
+    const DescriptionRows cariDescription = AddDescriptionRows(*cari, 2, PanelCari);
+    Edit1 = cariDescription.box;
+    BitBtn5 = cariDescription.editorButton;
+    CheckBox1 = cariDescription.saveAsTemplate;
 
     DBEdit1 = new AmountBox(PanelCari);
     DBEdit1->setCurrency(currency);
     cari->addWidget(new QLabel(QStringLiteral("Tutar       ="), PanelCari), 4, 0);
     cari->addWidget(DBEdit1, 4, 1);
-    DateTimePicker5 = datePicker(PanelCari);
+    DateTimePicker5 = DatePicker(PanelCari);
     DateTimePicker5->setMinimumDate(NoDueDate);
     DateTimePicker5->setSpecialValueText(QStringLiteral("YOK"));
     DateTimePicker5->setDate(NoDueDate);
@@ -129,10 +102,10 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     cari->addWidget(CheckBox3, 4, 3);
 
     auto* cariButtons = new QHBoxLayout;
-    BitBtn1 = button(QStringLiteral("İptal"), PanelCari);
-    BitBtn19 = button(QStringLiteral("Makbuz"), PanelCari);
-    BitBtn7 = button(QStringLiteral("Makbuz (Termal)"), PanelCari);
-    BitBtn2 = button(QStringLiteral("Kaydet"), PanelCari);
+    BitBtn1 = PlainButton(QStringLiteral("İptal"), PanelCari);
+    BitBtn19 = PlainButton(QStringLiteral("Makbuz"), PanelCari);
+    BitBtn7 = PlainButton(QStringLiteral("Makbuz (Termal)"), PanelCari);
+    BitBtn2 = PlainButton(QStringLiteral("Kaydet"), PanelCari);
     cariButtons->addWidget(BitBtn1);
     cariButtons->addStretch();
     cariButtons->addWidget(BitBtn19);
@@ -151,8 +124,8 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     virmanPage->addWidget(PanelVirman);
     auto* virman = new QGridLayout(PanelVirman);
 
-    DateTimePicker3 = datePicker(PanelVirman);
-    DateTimePicker4 = timePicker(PanelVirman);
+    DateTimePicker3 = DatePicker(PanelVirman);
+    DateTimePicker4 = TimePicker(PanelVirman);
     virman->addWidget(new QLabel(QStringLiteral("Tarih        :"), PanelVirman), 0, 0);
     virman->addWidget(DateTimePicker3, 0, 1);
     virman->addWidget(new QLabel(QStringLiteral("Saat :"), PanelVirman), 0, 2);
@@ -168,14 +141,10 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     CheckBox4->setChecked(true);
     virman->addWidget(CheckBox4, 3, 1, 1, 3);
 
-    Edit4 = new QLineEdit(PanelVirman);
-    BitBtn8 = button(QStringLiteral("..."), PanelVirman);
-    BitBtn8->setToolTip(QStringLiteral("Açıklamayı Gör"));
-    virman->addWidget(new QLabel(QStringLiteral("Açıklama :"), PanelVirman), 4, 0);
-    virman->addWidget(Edit4, 4, 1, 1, 3);
-    virman->addWidget(BitBtn8, 4, 4);
-    CheckBox2 = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), PanelVirman);
-    virman->addWidget(CheckBox2, 5, 1, 1, 3);
+    const DescriptionRows virmanDescription = AddDescriptionRows(*virman, 4, PanelVirman);
+    Edit4 = virmanDescription.box;
+    BitBtn8 = virmanDescription.editorButton;
+    CheckBox2 = virmanDescription.saveAsTemplate;
 
     DBEdit2 = new AmountBox(PanelVirman);
     DBEdit2->setCurrency(currency);
@@ -183,8 +152,8 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     virman->addWidget(DBEdit2, 6, 1);
 
     auto* virmanButtons = new QHBoxLayout;
-    BitBtn3 = button(QStringLiteral("İptal"), PanelVirman);
-    BitBtn4 = button(QStringLiteral("Kaydet"), PanelVirman);
+    BitBtn3 = PlainButton(QStringLiteral("İptal"), PanelVirman);
+    BitBtn4 = PlainButton(QStringLiteral("Kaydet"), PanelVirman);
     virmanButtons->addWidget(BitBtn3);
     virmanButtons->addStretch();
     virmanButtons->addWidget(BitBtn4);
@@ -196,18 +165,11 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     Panel3->setFixedWidth(290);
     outer->addWidget(Panel3);
     auto* templates = new QVBoxLayout(Panel3);
-    DBGrid1 = new QTableWidget(0, 1, Panel3);
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Kayıtlı Şablon Açıklamalar")});
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    MenuHepsiniSirala = new QAction(QStringLiteral("Hepsini Sırala"), DBGrid1);
-    DBGrid1->addAction(MenuHepsiniSirala);
+    const TemplateList templateList = MakeTemplateList(Panel3);
+    DBGrid1 = templateList.grid;
+    MenuHepsiniSirala = templateList.sortAll;
     templates->addWidget(DBGrid1);
-    BitBtn6 = button(QStringLiteral("Açıklamayı Sil"), Panel3);
+    BitBtn6 = PlainButton(QStringLiteral("Açıklamayı Sil"), Panel3);
     BitBtn6->setToolTip(QStringLiteral("İhtiyaç fazlası Açıklamayı Siliniz."));
     templates->addWidget(BitBtn6);
 
@@ -510,34 +472,14 @@ void TFormCariDekont::EditGirenClick()
     }
 }
 
-void TFormCariDekont::showTemplates(const std::vector<DescriptionTemplate>& rows)
-{
-    DBGrid1->hide();
-    DBGrid1->setRowCount(0);
-    DBGrid1->setRowCount(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        auto* item = new QTableWidgetItem(rows[size_t(i)].aciklama);
-        item->setData(Qt::UserRole, rows[size_t(i)].id);
-        DBGrid1->setItem(i, 0, item);
-    }
-    if (!rows.empty())
-        DBGrid1->setCurrentCell(0, 0);
-    DBGrid1->show();
-}
-
 void TFormCariDekont::searchTemplates(const QString& text)
 {
-    try {
-        showTemplates(SearchDescriptionTemplates(*m_main.db(), TemplateTable, text));
-    } catch (const std::exception& e) {
-        showTemplates({});
-        m_main.ReportError(QStringLiteral("1acara_") + errorText(e));
-    }
+    ShowTemplateSearch(*DBGrid1, m_main, AccountTemplateTable, text);
 }
 
 void TFormCariDekont::loadAllTemplates()
 {
-    showTemplates(AllDescriptionTemplates(*m_main.db(), TemplateTable));
+    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_main.db(), AccountTemplateTable));
 }
 
 void TFormCariDekont::Edit1Change()
@@ -574,7 +516,7 @@ void TFormCariDekont::BitBtn6Click()
     const qint64 account = m_main.CurrentAccountID;
     try {
         if (DBGrid1->rowCount() > 0)
-            DeleteDescriptionTemplate(*m_main.db(), TemplateTable, item->data(Qt::UserRole).toLongLong());
+            DeleteDescriptionTemplate(*m_main.db(), AccountTemplateTable, item->data(Qt::UserRole).toLongLong());
         m_main.RefreshViews();
         m_main.ShowAccount(account);
         loadAllTemplates();
@@ -587,24 +529,21 @@ void TFormCariDekont::BitBtn6Click()
 
 void TFormCariDekont::BitBtn5Click()
 {
-    if (const std::optional<QString> text = ShowDescriptionEditor(Edit1->text().trimmed(), this))
-        Edit1->setText(*text);
+    EditDescriptionOf(*Edit1, this);
 }
 
 void TFormCariDekont::BitBtn8Click()
 {
-    if (const std::optional<QString> text = ShowDescriptionEditor(Edit4->text().trimmed(), this))
-        Edit4->setText(*text);
+    EditDescriptionOf(*Edit4, this);
 }
 
 // --- keys and clicks ------------------------------------------------------
 
 void TFormCariDekont::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept(); // cancelled when the key is released
+    // Cancelled when the key is released.
+    if (TakeEscapeOnRelease(event, [this] { cancel(); }))
         return;
-    }
     if (event->key() == Qt::Key_F6 && !transferPage()) {
         EditCariClick();
         return;
@@ -614,11 +553,14 @@ void TFormCariDekont::keyPressEvent(QKeyEvent* event)
 
 void TFormCariDekont::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        (transferPage() ? BitBtn3 : BitBtn1)->click();
+    if (TakeEscapeOnRelease(event, [this] { cancel(); }))
         return;
-    }
     QDialog::keyReleaseEvent(event);
+}
+
+void TFormCariDekont::cancel()
+{
+    (transferPage() ? BitBtn3 : BitBtn1)->click();
 }
 
 bool TFormCariDekont::eventFilter(QObject* watched, QEvent* event)
@@ -637,15 +579,9 @@ bool TFormCariDekont::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            // Escape cancels once the key is released.
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-                (transferPage() ? BitBtn3 : BitBtn1)->click();
-            return true;
-        }
-    }
+    // Escape cancels once the key is released.
+    if (TakeEscapeOnRelease(event, [this] { cancel(); }))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         // Descriptions drop the apostrophe and the exclamation mark.

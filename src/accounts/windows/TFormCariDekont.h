@@ -1,13 +1,11 @@
 #pragma once
 
 #include "accounts/AccountVoucher.h"
-#include "app/DescriptionTemplates.h"
 #include "reports/ListReport.h"
 
 #include <QDialog>
 #include <QString>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -123,7 +121,8 @@ protected:
 
 private:
     bool transferPage() const;
-    void showTemplates(const std::vector<DescriptionTemplate>& rows);
+    // "İptal" of the page in view.
+    void cancel();
     void searchTemplates(const QString& text);
     // Runs the picker and takes over its selection (the previous one when
     // it was cancelled).

@@ -56,6 +56,38 @@ QPushButton* makeButton(const QString& text, const QString& hint, QWidget* paren
 
 } // namespace
 
+// --- the search bar -----------------------------------------------------------
+
+QLineEdit* PickerSearchBar::makeSearchBox()
+{
+    auto* box = new QLineEdit(this);
+    box->setMaxLength(MaxSearchText);
+    box->setPlaceholderText(QStringLiteral("ARA"));
+    box->setToolTip(QStringLiteral("ARA"));
+    return box;
+}
+
+bool PickerSearchBar::refusesSearchText(TForm1& main, const QString& text)
+{
+    return main.RejectQuoteInSearchText(text) || text.size() > MaxSearchText;
+}
+
+bool PickerSearchBar::takeSearchKey(QLineEdit& box, const QString& typed, bool capitals)
+{
+    if (typed == QLatin1String("'"))
+        return true;
+    if (!capitals || typed.size() != 1)
+        return false;
+    static const QString small = QStringLiteral("iüçğöş");
+    static const QString capital = QStringLiteral("İÜÇĞÖŞ");
+    const qsizetype at = small.indexOf(typed.at(0));
+    if (at < 0)
+        return false;
+    box.end(false);
+    box.insert(QString(capital.at(at)));
+    return true;
+}
+
 // --- the window -------------------------------------------------------------
 
 TFormCariStokGoster::TFormCariStokGoster(TForm1& main, PickerMode mode, QWidget* parent)
@@ -203,6 +235,15 @@ bool TFormCariStokGoster::locateId(qint64 id)
     DBGrid->selectRow(row);
     DBGrid->scrollTo(m_model->index(row, 0));
     return true;
+}
+
+void TFormCariStokGoster::showSavedCard(std::optional<qint64> saved)
+{
+    if (!saved)
+        return;
+    if (m_searchBar)
+        m_searchBar->reset();
+    locateId(*saved);
 }
 
 int TFormCariStokGoster::currentRow() const
@@ -419,10 +460,7 @@ AccountPickerSearch::AccountPickerSearch(TFormCariStokGoster& window) : PickerSe
     ComboBox3 = makeCombo(AccountSearch::positions(), QStringLiteral("Arama Şekli"), this);
     ComboBox4 = makeCombo(AccountSearch::states(), QStringLiteral("Hesap Durumu"), this);
     ComboBox5 = makeCombo(AccountSearch::balances(), QStringLiteral("Bakiye Durumu"), this);
-    Edit2 = new QLineEdit(this);
-    Edit2->setMaxLength(MaxSearchText);
-    Edit2->setPlaceholderText(QStringLiteral("ARA"));
-    Edit2->setToolTip(QStringLiteral("ARA"));
+    Edit2 = makeSearchBox();
     Button3 = makeButton(QStringLiteral("Yeniden Yükle"), QStringLiteral("Yeniden Yükle"), this);
     m_digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     bar->addWidget(ComboBox2);
@@ -454,7 +492,7 @@ void AccountPickerSearch::Edit2Change()
         return;
     const QString text = Edit2->text();
     // Refused texts empty the box; the list stays as it was.
-    if (m_window.main().RejectQuoteInSearchText(text) || text.size() > MaxSearchText) {
+    if (refusesSearchText(m_window.main(), text)) {
         clearQuietly();
         return;
     }
@@ -507,22 +545,11 @@ void AccountPickerSearch::Button3Click()
 bool AccountPickerSearch::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit2 && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        // The apostrophe never gets in by the keyboard.
-        if (typed == QLatin1String("'"))
-            return true;
         // Searching titles and contacts, the Turkish letters go in as capitals.
         const QString field = ComboBox2->currentText();
-        if (typed.size() == 1 && (field == FieldTitle || field == FieldContact)) {
-            static const QString small = QStringLiteral("iüçğöş");
-            static const QString capital = QStringLiteral("İÜÇĞÖŞ");
-            const qsizetype at = small.indexOf(typed.at(0));
-            if (at >= 0) {
-                Edit2->end(false);
-                Edit2->insert(QString(capital.at(at)));
-                return true;
-            }
-        }
+        if (takeSearchKey(*Edit2, static_cast<QKeyEvent*>(event)->text(),
+                          field == FieldTitle || field == FieldContact))
+            return true;
     }
     return PickerSearchBar::eventFilter(watched, event);
 }
@@ -577,22 +604,12 @@ PickerMode AccountPickerMode()
     };
     mode.chooseErrorTag = QStringLiteral("Fcsgdbgcdc_");
 
-    // After a saved card the list is reloaded and stands on that account.
-    auto showSaved = [](TFormCariStokGoster& w, std::optional<qint64> saved) {
-        if (!saved)
-            return;
-        if (w.searchBar())
-            w.searchBar()->reset();
-        w.locateId(*saved);
-    };
     mode.addRight = &TCurrentUser::Cari;
-    mode.addCard = [showSaved](TFormCariStokGoster& w) {
+    mode.addCard = [](TFormCariStokGoster& w) {
         // The new card's title search reruns the picker's list as it is typed.
-        showSaved(w, OpenAccountCard(w.main(), 0, 1, [&w](const BoundSql& query) { w.showList(query); }));
+        w.showSavedCard(OpenAccountCard(w.main(), 0, 1, [&w](const BoundSql& query) { w.showList(query); }));
     };
-    mode.changeCard = [showSaved](TFormCariStokGoster& w, qint64 id) {
-        showSaved(w, OpenAccountCard(w.main(), id, 2));
-    };
+    mode.changeCard = [](TFormCariStokGoster& w, qint64 id) { w.showSavedCard(OpenAccountCard(w.main(), id, 2)); };
     return mode;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -36,6 +37,19 @@ public:
     virtual QLineEdit* textBox() const = 0;
     // The bar's reload button: every box back to its default, the whole list.
     virtual void reset() = 0;
+
+protected:
+    // The bar's search box ("ARA"), at most 180 characters.
+    QLineEdit* makeSearchBox();
+    // Whether a search text is refused (the box is then emptied and the list
+    // stays as it was): one with an apostrophe (the main window says so) or
+    // one longer than 180 characters.
+    static bool refusesSearchText(TForm1& main, const QString& text);
+    // The keys of the search box: the apostrophe never gets in by the
+    // keyboard, and while `capitals` (a name is searched) the Turkish letters
+    // i, ü, ç, ğ, ö, ş go in as capitals at the end of the text. True when
+    // the key was taken.
+    static bool takeSearchKey(QLineEdit& box, const QString& typed, bool capitals);
 };
 
 // What one kind of card needs of the picker: its list, its search, what a
@@ -102,6 +116,9 @@ public:
     void showList(BoundSql query);
     // Makes the row of `id` current; false when the list does not hold it.
     bool locateId(qint64 id);
+    // After a card window: when it saved card `saved`, the whole list again
+    // (the search bar's reset) standing on that card.
+    void showSavedCard(std::optional<qint64> saved);
     int currentRow() const;
     qint64 currentId() const;
     // The grid's background; an invalid colour gives the window's own.

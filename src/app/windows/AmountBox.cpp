@@ -2,13 +2,12 @@
 
 #include <QKeyEvent>
 #include <QLocale>
-#include <stdexcept>
 
 namespace ferlo {
 
 namespace {
 
-// Amount boxes are typed with the Turkish decimal comma, whatever the
+// Number boxes are typed with the Turkish decimal comma, whatever the
 // machine's locale: the key rules let only "," through.
 const QLocale& amountLocale()
 {
@@ -22,21 +21,23 @@ std::optional<Money> parseAmount(QString text, const QString& currency)
 {
     text = text.trimmed();
     if (!currency.isEmpty() && text.endsWith(currency))
-        text = text.left(text.size() - currency.size()).trimmed();
+        text = text.left(text.size() - currency.size());
+    return ReadTypedValue<Money>(text);
+}
+
+} // namespace
+
+std::optional<double> ReadTypedNumber(const QString& typed)
+{
+    const QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     bool ok = false;
     const double value = amountLocale().toDouble(text, &ok);
     if (!ok)
         return std::nullopt;
-    try {
-        return Money::fromDouble(value);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return value;
 }
-
-} // namespace
 
 bool IsAcceptableAmountText(const QString& text, const QString& currency)
 {
@@ -56,11 +57,59 @@ void ClearInvalidAmountText(QLineEdit& box, const QString& currency)
         box.setText(QString());
 }
 
-AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent)
+// --- number box ---------------------------------------------------------------
+
+NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
 {
+    // The shown text may be longer than what is typed ("1.234.567,00 ₺").
     setMaxLength(20);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
+}
+
+void NumberBox::showValue(bool editing)
+{
+    const QString text = valueText(editing);
+    m_shownText = text;
+    setText(text);
+}
+
+void NumberBox::focusInEvent(QFocusEvent* event)
+{
+    showValue(true);
+    QLineEdit::focusInEvent(event);
+}
+
+void NumberBox::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    showValue(false);
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    // Keys that type nothing (arrows, Home, End) and Delete edit as usual.
+    if (typed.isEmpty() || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore(); // the window cancels
+        return;
+    }
+    if (mayType(typed.at(0))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Everything else, control characters (paste, undo) included, is dropped.
+    event->accept();
+}
+
+// --- amount box ---------------------------------------------------------------
+
+AmountBox::AmountBox(QWidget* parent) : NumberBox(parent)
+{
     connect(this, &QLineEdit::textChanged, this, &AmountBox::onTextChanged);
 }
 
@@ -89,13 +138,19 @@ QString AmountBox::editText(Money value)
     return hundredths < 0 ? QLatin1Char('-') + text : text;
 }
 
-void AmountBox::showValue(bool editing)
+QString AmountBox::valueText(bool editing) const
 {
-    QString text;
-    if (m_value)
-        text = editing ? editText(*m_value) : m_value->toDisplay(m_currency);
-    m_shownText = text;
-    setText(text);
+    if (!m_value)
+        return QString();
+    return editing ? editText(*m_value) : m_value->toDisplay(m_currency);
+}
+
+bool AmountBox::mayType(QChar c) const
+{
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool comma = c == QLatin1Char(',');
+    // Digits stop once the text is longer than 10 characters.
+    return (digit && text().size() <= 10) || (comma && !text().contains(QLatin1Char(',')));
 }
 
 void AmountBox::onTextChanged(const QString&)
@@ -103,45 +158,10 @@ void AmountBox::onTextChanged(const QString&)
     ClearInvalidAmountText(*this, m_currency);
     // A text the box wrote itself shows the value; anything else was typed
     // or set from outside and is the new value.
-    if (text() != m_shownText) {
-        m_shownText.clear();
+    if (!showsOwnText()) {
+        forgetOwnText();
         m_value = parseAmount(text(), m_currency);
     }
-}
-
-void AmountBox::focusInEvent(QFocusEvent* event)
-{
-    showValue(true);
-    QLineEdit::focusInEvent(event);
-}
-
-void AmountBox::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    showValue(false);
-}
-
-void AmountBox::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    // Keys that type nothing (arrows, Home, End) and Delete edit as usual.
-    if (typed.isEmpty() || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore(); // the window cancels
-        return;
-    }
-    const QChar c = typed.at(0);
-    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const bool comma = c == QLatin1Char(',');
-    if ((digit && text().size() <= 10) || (comma && !text().contains(QLatin1Char(',')))) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    // Everything else, control characters (paste, undo) included, is dropped.
-    event->accept();
 }
 
 } // namespace ferlo

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <exception>
 #include <optional>
 
 namespace ferlo {
@@ -19,12 +20,65 @@ bool IsAcceptableAmountText(const QString& text, const QString& currency);
 // cannot be an amount.
 void ClearInvalidAmountText(QLineEdit& box, const QString& currency);
 
+// The number a typed text stands for, read with the Turkish decimal comma
+// whatever the machine's locale (the number boxes' key rules let only ","
+// through); nothing for a text that is empty or no number.
+std::optional<double> ReadTypedNumber(const QString& text);
+
+// ReadTypedNumber as a T (Money, Quantity); nothing also for a number T
+// cannot hold.
+template <class T>
+std::optional<T> ReadTypedValue(const QString& text)
+{
+    const std::optional<double> number = ReadTypedNumber(text);
+    if (!number)
+        return std::nullopt;
+    try {
+        return T::fromDouble(*number);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// What the number boxes of the voucher windows share: a box edits one
+// value, shown in its edit form while the box has the focus and in its
+// display form otherwise. No context menu (so no paste from it) and no
+// drops. Keys that type nothing (arrows, Home, End), Delete and Backspace
+// edit as usual; Escape is left to the window; a typed character goes in
+// only when mayType lets it, everything else, control characters (paste,
+// undo) included, is dropped.
+class NumberBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberBox(QWidget* parent = nullptr);
+
+protected:
+    // The value's text in its edit form (`editing`) or its display form;
+    // empty without a value.
+    virtual QString valueText(bool editing) const = 0;
+    // Whether typed character `c` goes in, given the box's text.
+    virtual bool mayType(QChar c) const = 0;
+
+    // Shows the value in the form of `editing`.
+    void showValue(bool editing);
+    // Whether the box shows the text it wrote itself (the value); any
+    // other text was typed or set from outside.
+    bool showsOwnText() const { return text() == m_shownText; }
+    void forgetOwnText() { m_shownText.clear(); }
+
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_shownText; // the text the box itself last wrote
+};
+
 // The amount box of the voucher windows: it edits one amount (nothing when
 // empty). Focused it shows "##0.##" ("1234,5"), otherwise "#,##0.00 " and
 // the currency text ("1.234,50 ₺"). Only digits, one ",", Backspace and
 // Escape are typed; digits stop once the text is longer than 10 characters.
-// No context menu (so no paste from it) and no drops.
-class AmountBox : public QLineEdit {
+class AmountBox : public NumberBox {
     Q_OBJECT
 public:
     explicit AmountBox(QWidget* parent = nullptr);
@@ -40,17 +94,14 @@ public:
     static QString editText(Money value);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    QString valueText(bool editing) const override;
+    bool mayType(QChar c) const override;
 
 private:
-    void showValue(bool editing);
     void onTextChanged(const QString& text);
 
     QString m_currency;
     std::optional<Money> m_value;
-    QString m_shownText; // the text the box itself last wrote
 };
 
 } // namespace ferlo

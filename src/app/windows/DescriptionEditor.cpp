@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -66,6 +67,12 @@ std::optional<QString> ShowDescriptionEditor(const QString& description, QWidget
     if (ExecModal(editor) != QDialog::Accepted)
         return std::nullopt;
     return editor.confirmedText();
+}
+
+void EditDescriptionOf(QLineEdit& box, QWidget* parent)
+{
+    if (const std::optional<QString> text = ShowDescriptionEditor(box.text().trimmed(), parent))
+        box.setText(*text);
 }
 
 } // namespace ferlo

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -40,5 +41,10 @@ const QString& SharedDescriptionText();
 // "Tamam"; nothing when the editor was closed otherwise (Esc, close box), so
 // the caller keeps its own text.
 std::optional<QString> ShowDescriptionEditor(const QString& description, QWidget* parent = nullptr);
+
+// The "..." button beside a voucher's description box: the editor on the
+// box's text without surrounding blanks; "Tamam" puts the confirmed text
+// into the box.
+void EditDescriptionOf(QLineEdit& box, QWidget* parent);
 
 } // namespace ferlo

@@ -19,9 +19,6 @@ namespace ferlo {
 
 namespace {
 
-// Longer search texts are dropped.
-constexpr int MaxSearchText = 180;
-
 const QString FieldName = QStringLiteral("Stok Adı");
 const QString FieldSupplier = QStringLiteral("Tedarikçi");
 const QString PositionStart = QStringLiteral("Başında");
@@ -47,10 +44,7 @@ StockPickerSearch::StockPickerSearch(TFormCariStokGoster& window) : PickerSearch
     ComboBox10->setToolTip(QStringLiteral("Arama Şekli"));
     DateEdit1 = new DateBox(QStringLiteral("İlk Tarih"), this);
     DateEdit2 = new DateBox(QStringLiteral("Son Tarih"), this);
-    Edit4 = new QLineEdit(this);
-    Edit4->setMaxLength(MaxSearchText);
-    Edit4->setPlaceholderText(QStringLiteral("ARA"));
-    Edit4->setToolTip(QStringLiteral("ARA"));
+    Edit4 = makeSearchBox();
     Button10 = new QPushButton(QStringLiteral("Yeniden Yükle"), this);
     Button10->setToolTip(QStringLiteral("Yeniden Yükle"));
     Button10->setAutoDefault(false);
@@ -77,7 +71,7 @@ void StockPickerSearch::Edit4Change()
         return;
     const QString text = Edit4->text();
     // Refused texts empty the box; the list stays as it was.
-    if (m_window.main().RejectQuoteInSearchText(text) || text.size() > MaxSearchText) {
+    if (refusesSearchText(m_window.main(), text)) {
         m_adjusting = true;
         Edit4->clear();
         m_adjusting = false;
@@ -125,22 +119,10 @@ bool StockPickerSearch::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        const QString typed = key->text();
-        // The apostrophe never gets in by the keyboard.
-        if (typed == QLatin1String("'"))
-            return true;
         // Searching names and suppliers, the Turkish letters go in as capitals.
         const QString field = ComboBox9->currentText();
-        if (typed.size() == 1 && (field == FieldName || field == FieldSupplier)) {
-            static const QString small = QStringLiteral("iüçğöş");
-            static const QString capital = QStringLiteral("İÜÇĞÖŞ");
-            const qsizetype at = small.indexOf(typed.at(0));
-            if (at >= 0) {
-                Edit4->end(false);
-                Edit4->insert(QString(capital.at(at)));
-                return true;
-            }
-        }
+        if (takeSearchKey(*Edit4, key->text(), field == FieldName || field == FieldSupplier))
+            return true;
     }
     return PickerSearchBar::eventFilter(watched, event);
 }
@@ -178,16 +160,9 @@ PickerMode StockPickerMode(StockHandOver handOver)
     mode.chooseErrorTag = QStringLiteral("Fcsgdbgsdc_");
 
     // After a saved card the whole list again, standing on that card.
-    auto showSaved = [](TFormCariStokGoster& w, std::optional<qint64> saved) {
-        if (!saved)
-            return;
-        if (w.searchBar())
-            w.searchBar()->reset();
-        w.locateId(*saved);
-    };
     mode.addRight = &TCurrentUser::Stok;
-    mode.addCard = [showSaved](TFormCariStokGoster& w) { showSaved(w, OpenStockCard(w.main(), 0, 1)); };
-    mode.changeCard = [showSaved](TFormCariStokGoster& w, qint64 id) { showSaved(w, OpenStockCard(w.main(), id, 2)); };
+    mode.addCard = [](TFormCariStokGoster& w) { w.showSavedCard(OpenStockCard(w.main(), 0, 1)); };
+    mode.changeCard = [](TFormCariStokGoster& w, qint64 id) { w.showSavedCard(OpenStockCard(w.main(), id, 2)); };
     return mode;
 }
 

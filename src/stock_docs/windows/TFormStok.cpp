@@ -9,6 +9,7 @@
 #include "app/windows/ListTab.h"
 #include "app/windows/MainWindow.h"
 #include "app/windows/Messages.h"
+#include "app/windows/WindowParts.h"
 #include "stock_docs/Barcode.h"
 #include "stock_docs/StockLookup.h"
 #include "store/Database.h"
@@ -21,13 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace ferlo {
 
@@ -42,18 +40,13 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-QString turkishUpper(const QString& text)
-{
-    return QLocale(QLocale::Turkish).toUpper(text);
-}
-
 // Capitals the Turkish way as the text is typed or set ("ali" shows "ALİ").
 class TurkishCapitals : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        input = turkishUpper(input);
+        input = TurkishUpper(input);
         return Acceptable;
     }
 };
@@ -119,18 +112,18 @@ TFormStok::TFormStok(TForm1& main, QWidget* parent) : QDialog(parent ? parent : 
     form->addRow(QStringLiteral("Stok Türü :"), ComboBox1);
 
     auto* capitals = new TurkishCapitals(this);
-    Edit1 = textBox(100);
+    Edit1 = TextBox(100, Panel2);
     Edit1->setValidator(capitals);
     form->addRow(QStringLiteral("Stok Adı :"), Edit1);
-    Edit2 = textBox(100);
+    Edit2 = TextBox(100, Panel2);
     Edit2->setValidator(capitals);
     form->addRow(QStringLiteral("Tedarikçi :"), Edit2);
-    Edit3 = textBox(100);
+    Edit3 = TextBox(100, Panel2);
     form->addRow(QStringLiteral("Tedarikci Adr. :"), Edit3);
-    Edit4 = textBox(20);
+    Edit4 = TextBox(20, Panel2);
     Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     form->addRow(QStringLiteral("Tedarikci Tel. :"), Edit4);
-    Edit5 = textBox(100);
+    Edit5 = TextBox(100, Panel2);
     form->addRow(QStringLiteral("Ted. Web Adr. :"), Edit5);
 
     const QStringList vat = {VatInclusion::Dahil, VatInclusion::Haric};
@@ -138,7 +131,7 @@ TFormStok::TFormStok(TForm1& main, QWidget* parent) : QDialog(parent ? parent : 
         price = new AmountBox(Panel2);
         price->setCurrency(currency);
         price->setAlignment(Qt::AlignRight);
-        inclusion = pickList(vat);
+        inclusion = PickOnlyBox(vat, Panel2);
         auto* row = new QHBoxLayout;
         row->addWidget(price, 1);
         row->addWidget(new QLabel(QStringLiteral("KDV :"), Panel2));
@@ -148,10 +141,10 @@ TFormStok::TFormStok(TForm1& main, QWidget* parent) : QDialog(parent ? parent : 
     priceRow(DBEdit1, ComboBox2, QStringLiteral("Alış Fiyatı ="));
     priceRow(DBEdit2, ComboBox3, QStringLiteral("Satış Fiyatı = "));
 
-    ComboBox4 = pickList(StockUnit::items());
+    ComboBox4 = PickOnlyBox(StockUnit::items(), Panel2);
     form->addRow(QStringLiteral("Birim : "), ComboBox4);
 
-    Edit8 = textBox(4);
+    Edit8 = TextBox(4, Panel2);
     Edit8->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
     connect(Edit8, &QLineEdit::textChanged, this, &TFormStok::Edit8Change);
     form->addRow(QStringLiteral("KDV Oranı :%"), Edit8);
@@ -164,7 +157,7 @@ TFormStok::TFormStok(TForm1& main, QWidget* parent) : QDialog(parent ? parent : 
     connect(ComboBox5, &QComboBox::activated, this, &TFormStok::ComboBox5CloseUp);
     form->addRow(QStringLiteral("Barkod :"), ComboBox5);
 
-    Edit9 = textBox(10);
+    Edit9 = TextBox(10, Panel2);
     Edit9->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), this));
     Edit9->setToolTip(QStringLiteral("( 0 = Kritik Adet Pasif )"));
     auto* criticalRow = new QHBoxLayout;
@@ -172,68 +165,24 @@ TFormStok::TFormStok(TForm1& main, QWidget* parent) : QDialog(parent ? parent : 
     criticalRow->addWidget(new QLabel(QStringLiteral("( 0 = Pasif )"), Panel2));
     form->addRow(QStringLiteral("Krıtik Adet :"), criticalRow);
 
-    Panel4 = new QWidget(this);
-    auto* noteLayout = new QVBoxLayout(Panel4);
-    noteLayout->setContentsMargins(10, 0, 0, 0);
-    Memo1 = new QPlainTextEdit(Panel4);
-    noteLayout->addWidget(Memo1);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = Memo1->toPlainText();
-        if (text.size() > kMemoLimit) {
-            QSignalBlocker block(Memo1);
-            Memo1->setPlainText(text.left(kMemoLimit));
-            Memo1->moveCursor(QTextCursor::End);
-        }
-    });
-    Panel4->hide();
-
-    BitBtn3 = new QPushButton(QStringLiteral("Kaydet"), this);
+    const CardWindowParts parts = BuildCardWindow(*this, Panel2, kMemoLimit);
+    Panel4 = parts.notePanel;
+    Memo1 = parts.note;
+    BitBtn3 = parts.save;
     BitBtn3->setToolTip(QStringLiteral("Enter - F1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Not"), this);
-    BitBtn1 = new QPushButton(QStringLiteral("Çıkış"), this);
+    BitBtn2 = parts.noteButton;
+    BitBtn1 = parts.exit;
     BitBtn1->setToolTip(QStringLiteral("Esc - F2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
     setNoteMark(false);
     connect(BitBtn3, &QPushButton::clicked, this, &TFormStok::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormStok::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormStok::BitBtn1Click);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Panel2);
-    layout->addWidget(Panel4);
-    layout->addLayout(buttons);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFormStok::Edit1Change);
 
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-}
-
-QLineEdit* TFormStok::textBox(int maxLength)
-{
-    auto* edit = new QLineEdit(Panel2);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QComboBox* TFormStok::pickList(const QStringList& items)
-{
-    // Pick only: the box shows the stored text, the list changes it.
-    auto* box = new QComboBox(Panel2);
-    box->setEditable(true);
-    box->lineEdit()->setReadOnly(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    return box;
 }
 
 void TFormStok::setNewCard(const QString& barcode)
@@ -300,8 +249,7 @@ StockCard TFormStok::card() const
 
 void TFormStok::setNoteMark(bool hasNote)
 {
-    BitBtn2->setIcon(style()->standardIcon(hasNote ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon));
-    BitBtn2->setProperty("hasNote", hasNote);
+    ShowNoteMark(BitBtn2, hasNote);
 }
 
 void TFormStok::clearForNextEntry()
@@ -331,9 +279,7 @@ void TFormStok::BitBtn1Click()
 
 void TFormStok::BitBtn2Click()
 {
-    const bool fields = Panel2->isHidden();
-    Panel2->setVisible(fields);
-    Panel4->setVisible(!fields);
+    ToggleNotePanel(Panel2, Panel4);
 }
 
 void TFormStok::BitBtn3Click()
@@ -526,19 +472,16 @@ bool TFormStok::eventFilter(QObject* watched, QEvent* event)
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
-            BitBtn1Click();
-            return true;
-        }
+    // Escape closes once the key is let go.
+    if (TakeEscapeOnRelease(event, [this] { BitBtn1Click(); }))
+        return true;
+    if (event->type() == QEvent::KeyRelease)
         return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
 
     auto* key = static_cast<QKeyEvent*>(event);
-    // F1 and Enter save, F2 closes, Escape closes once the key is let go.
+    // F1 and Enter save, F2 closes.
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F1) {
         if (BitBtn3->isEnabled())
             BitBtn3Click();
@@ -548,8 +491,6 @@ bool TFormStok::eventFilter(QObject* watched, QEvent* event)
         BitBtn1Click();
         return true;
     }
-    if (key->key() == Qt::Key_Escape)
-        return true;
 
     const QString typed = key->text();
     if (typed.size() != 1)
@@ -558,19 +499,8 @@ bool TFormStok::eventFilter(QObject* watched, QEvent* event)
                               || watched == Edit5 || barcodeBox;
     if (refusesQuote && (typed == QStringLiteral("'") || typed == QStringLiteral("!")))
         return true;
-    if (watched == Edit1 || watched == Edit2) {
-        // The Turkish letters are added in capitals at the end of the text,
-        // wherever the caret was.
-        static const QString letters = QStringLiteral("iİüÜçÇğĞöÖşŞ");
-        if (letters.contains(typed)) {
-            auto* edit = static_cast<QLineEdit*>(watched);
-            if (edit->text().size() < edit->maxLength()) {
-                edit->setText(edit->text() + turkishUpper(typed));
-                edit->setCursorPosition(int(edit->text().size()));
-            }
-            return true;
-        }
-    }
+    if ((watched == Edit1 || watched == Edit2) && AppendTurkishCapital(*static_cast<QLineEdit*>(watched), typed))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -580,16 +510,8 @@ void TFormStok::showEvent(QShowEvent* event)
     // On the till the card takes the till's dark colours; elsewhere the
     // field panel shows the gradient.
     if (onTab(m_main, TForm1::TabHizliSatis)) {
-        QPalette window = palette();
-        window.setColor(QPalette::Window, fromWindowsColor(0x808080));
-        setPalette(window);
-        setAutoFillBackground(true);
         Panel2->setSettings(nullptr);
-        QPalette panel = Panel2->palette();
-        panel.setColor(QPalette::Window, fromWindowsColor(0x444444));
-        panel.setColor(QPalette::WindowText, fromWindowsColor(0x0DB9F2));
-        Panel2->setPalette(panel);
-        Panel2->setAutoFillBackground(true);
+        ApplyTillColours(*this, *Panel2);
     }
 }
 

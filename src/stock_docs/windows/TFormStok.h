@@ -95,8 +95,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* textBox(int maxLength);
-    QComboBox* pickList(const QStringList& items);
     void setNoteMark(bool hasNote);
     void Edit1Change(const QString& text);
     void Edit8Change(const QString& text);

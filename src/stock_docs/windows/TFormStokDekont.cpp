@@ -5,7 +5,9 @@
 #include "app/windows/ListTab.h"
 #include "app/windows/MainWindow.h"
 #include "app/windows/Messages.h"
+#include "app/windows/WindowParts.h"
 #include "store/Database.h"
+#include "store/DescriptionTemplates.h"
 #include "store/Sequences.h"
 
 #include <QAction>
@@ -13,10 +15,8 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -29,31 +29,6 @@ namespace {
 QString errorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
-}
-
-QPushButton* button(const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// The box is typed with the Turkish decimal comma whatever the machine's
-// locale: its key rules let only "," through.
-std::optional<Quantity> parseQuantity(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    try {
-        return Quantity::fromDouble(value);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 // Opens the "Stok Hesabı" list again on movement `id` (when it is loaded).
@@ -82,12 +57,8 @@ bool referToDocument(TForm1& main, const StockMovementRow& row, bool forDelete, 
 
 // --- quantity box -------------------------------------------------------------
 
-StockSlipQuantityBox::StockSlipQuantityBox(QWidget* parent) : QLineEdit(parent)
+StockSlipQuantityBox::StockSlipQuantityBox(QWidget* parent) : NumberBox(parent)
 {
-    // The shown text may be longer than what is typed ("1.234.567,00").
-    setMaxLength(20);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, [this] { onTextChanged(); });
 }
 
@@ -115,59 +86,30 @@ QString StockSlipQuantityBox::displayText(Quantity value)
     return text;
 }
 
-void StockSlipQuantityBox::showValue(bool editing)
+QString StockSlipQuantityBox::valueText(bool editing) const
 {
-    QString text;
-    if (m_value)
-        text = editing ? editText(*m_value) : displayText(*m_value);
-    m_shownText = text;
-    setText(text);
+    if (!m_value)
+        return QString();
+    return editing ? editText(*m_value) : displayText(*m_value);
+}
+
+bool StockSlipQuantityBox::mayType(QChar c) const
+{
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool comma = c == QLatin1Char(',') && !text().contains(QLatin1Char(','));
+    // At most 10 characters once the key has typed over the selection.
+    const bool fits = text().size() - selectedText().size() < 10;
+    return (digit || comma) && fits;
 }
 
 void StockSlipQuantityBox::onTextChanged()
 {
     // A text the box wrote itself shows the value; anything else was typed.
-    if (text() == m_shownText)
+    if (showsOwnText())
         return;
     ClearInvalidAmountText(*this, m_currency);
-    m_shownText.clear();
-    m_value = parseQuantity(text());
-}
-
-void StockSlipQuantityBox::focusInEvent(QFocusEvent* event)
-{
-    showValue(true);
-    QLineEdit::focusInEvent(event);
-}
-
-void StockSlipQuantityBox::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    showValue(false);
-}
-
-void StockSlipQuantityBox::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    if (typed.isEmpty() || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore(); // the window cancels
-        return;
-    }
-    const QChar c = typed.at(0);
-    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const bool comma = c == QLatin1Char(',') && !text().contains(QLatin1Char(','));
-    // At most 10 characters once the key has typed over the selection.
-    const bool fits = text().size() - selectedText().size() < 10;
-    if ((digit || comma) && fits) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    // Everything else, control characters (paste, undo) included, is dropped.
-    event->accept();
+    forgetOwnText();
+    m_value = ReadTypedValue<Quantity>(text());
 }
 
 // --- window -------------------------------------------------------------------
@@ -181,26 +123,18 @@ TFormStokDekont::TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget*
     auto* slip = new QGridLayout;
     outer->addLayout(slip, 1);
 
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    DateTimePicker2 = new QTimeEdit(this);
-    DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    DateTimePicker1 = DatePicker(this);
+    DateTimePicker2 = TimePicker(this);
     slip->addWidget(new QLabel(QStringLiteral("Tarih        :"), this), 0, 0);
     slip->addWidget(DateTimePicker1, 0, 1);
     slip->addWidget(new QLabel(QStringLiteral("Saat  :"), this), 0, 2);
     slip->addWidget(DateTimePicker2, 0, 3);
 
-    Edit1 = new QLineEdit(this);
+    const DescriptionRows description = AddDescriptionRows(*slip, 1, this);
+    Edit1 = description.box;
     Edit1->setMaxLength(100);
-    BitBtn5 = button(QStringLiteral("..."), this);
-    BitBtn5->setToolTip(QStringLiteral("Açıklamayı Gör"));
-    slip->addWidget(new QLabel(QStringLiteral("Açıklama :"), this), 1, 0);
-    slip->addWidget(Edit1, 1, 1, 1, 3);
-    slip->addWidget(BitBtn5, 1, 4);
-    CheckBox2 = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), this);
-    CheckBox2->setEnabled(true);
-    slip->addWidget(CheckBox2, 2, 1, 1, 3);
+    BitBtn5 = description.editorButton;
+    CheckBox2 = description.saveAsTemplate;
 
     DBEdit1 = new StockSlipQuantityBox(this);
     DBEdit1->setCurrency(main.settings().ParaBirimi);
@@ -208,8 +142,8 @@ TFormStokDekont::TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget*
     slip->addWidget(DBEdit1, 3, 1);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = button(QStringLiteral("İptal"), this);
-    BitBtn4 = button(QStringLiteral("Kaydet"), this);
+    BitBtn1 = PlainButton(QStringLiteral("İptal"), this);
+    BitBtn4 = PlainButton(QStringLiteral("Kaydet"), this);
     buttons->addWidget(BitBtn1);
     buttons->addStretch();
     buttons->addWidget(BitBtn4);
@@ -218,19 +152,12 @@ TFormStokDekont::TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget*
 
     auto* templates = new QVBoxLayout;
     outer->addLayout(templates);
-    DBGrid1 = new QTableWidget(0, 1, this);
+    const TemplateList templateList = MakeTemplateList(this);
+    DBGrid1 = templateList.grid;
     DBGrid1->setFixedWidth(290);
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Kayıtlı Şablon Açıklamalar")});
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    MenuHepsiniSirala = new QAction(QStringLiteral("Hepsini Sırala"), DBGrid1);
-    DBGrid1->addAction(MenuHepsiniSirala);
+    MenuHepsiniSirala = templateList.sortAll;
     templates->addWidget(DBGrid1);
-    BitBtn6 = button(QStringLiteral("Açıklamayı Sil"), this);
+    BitBtn6 = PlainButton(QStringLiteral("Açıklamayı Sil"), this);
     templates->addWidget(BitBtn6);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -312,34 +239,14 @@ void TFormStokDekont::SaveChangedSlip()
 
 // --- descriptions ---------------------------------------------------------------
 
-void TFormStokDekont::showTemplates(const std::vector<DescriptionTemplate>& rows)
-{
-    DBGrid1->hide();
-    DBGrid1->setRowCount(0);
-    DBGrid1->setRowCount(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        auto* item = new QTableWidgetItem(rows[size_t(i)].aciklama);
-        item->setData(Qt::UserRole, rows[size_t(i)].id);
-        DBGrid1->setItem(i, 0, item);
-    }
-    if (!rows.empty())
-        DBGrid1->setCurrentCell(0, 0);
-    DBGrid1->show();
-}
-
 void TFormStokDekont::searchTemplates(const QString& text)
 {
-    try {
-        showTemplates(SearchDescriptionTemplates(*m_main.db(), StockTemplateTable, text));
-    } catch (const std::exception& e) {
-        showTemplates({});
-        m_main.ReportError(QStringLiteral("1acara_") + errorText(e));
-    }
+    ShowTemplateSearch(*DBGrid1, m_main, StockTemplateTable, text);
 }
 
 void TFormStokDekont::loadAllTemplates()
 {
-    showTemplates(AllDescriptionTemplates(*m_main.db(), StockTemplateTable));
+    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_main.db(), StockTemplateTable));
 }
 
 void TFormStokDekont::Edit1Change()
@@ -378,40 +285,31 @@ void TFormStokDekont::BitBtn6Click()
 
 void TFormStokDekont::BitBtn5Click()
 {
-    if (const std::optional<QString> text = ShowDescriptionEditor(Edit1->text().trimmed(), this))
-        Edit1->setText(*text);
+    EditDescriptionOf(*Edit1, this);
 }
 
 // --- keys -------------------------------------------------------------------------
 
 void TFormStokDekont::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept(); // cancelled when the key is released
+    // Cancelled when the key is released.
+    if (TakeEscapeOnRelease(event, [this] { BitBtn1->click(); }))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 
 void TFormStokDekont::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        BitBtn1->click();
+    if (TakeEscapeOnRelease(event, [this] { BitBtn1->click(); }))
         return;
-    }
     QDialog::keyReleaseEvent(event);
 }
 
 bool TFormStokDekont::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-                BitBtn1->click();
-            return true;
-        }
-    }
+    // Escape cancels once the key is released.
+    if (TakeEscapeOnRelease(event, [this] { BitBtn1->click(); }))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         // The description turns an apostrophe or "!" into a double quote.
@@ -470,20 +368,18 @@ void OpenStockVoucherChange(TForm1& main, qint64 movementId, const StockVoucherL
     if (movementId <= 0 || !MayAddOrChange(main.currentUser().StokHesap))
         return;
     try {
-        const std::optional<StockMovementRow> row = ReadStockMovement(*main.db(), movementId);
-        if (!row)
-            throw StoreError(QStringLiteral("Stok hareketi bulunamadı (ID %1).").arg(movementId));
-        if (referToDocument(main, *row, false, links))
+        const StockMovementRow row = RequireStockMovement(*main.db(), movementId);
+        if (referToDocument(main, row, false, links))
             return;
         TFormStokDekont w(main, links, &main);
         w.CurrentSlipOperation = StockSlipOperation::Degistir;
         w.setWindowTitle(QStringLiteral("DEKONT DEĞİŞTİR"));
-        w.StockID = row->stokId;
-        w.EditedMovementID = row->id;
-        w.DateTimePicker1->setDate(row->tarih);
-        w.DateTimePicker2->setTime(row->saat);
-        w.Edit1->setText(row->aciklama);
-        w.DBEdit1->setValue(row->giren ? row->giren : row->cikan);
+        w.StockID = row.stokId;
+        w.EditedMovementID = row.id;
+        w.DateTimePicker1->setDate(row.tarih);
+        w.DateTimePicker2->setTime(row.saat);
+        w.Edit1->setText(row.aciklama);
+        w.DBEdit1->setValue(row.giren ? row.giren : row.cikan);
         w.loadAllTemplates();
         ExecModal(w);
     } catch (const std::exception& e) {
@@ -496,10 +392,8 @@ void DeleteStockMovement(TForm1& main, qint64 movementId, const StockVoucherLink
     if (movementId <= 0 || !MayDelete(main.currentUser().StokHesap))
         return;
     try {
-        const std::optional<StockMovementRow> row = ReadStockMovement(*main.db(), movementId);
-        if (!row)
-            throw StoreError(QStringLiteral("Stok hareketi bulunamadı (ID %1).").arg(movementId));
-        if (referToDocument(main, *row, true, links))
+        const StockMovementRow row = RequireStockMovement(*main.db(), movementId);
+        if (referToDocument(main, row, true, links))
             return;
         if (!WarningOkCancel(StockSlipText::DeleteQuestion, &main))
             return;

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "app/DescriptionTemplates.h"
+#include "app/windows/AmountBox.h"
 #include "stock_docs/StockVoucher.h"
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QString>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QCheckBox;
 class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimeEdit;
@@ -26,7 +25,7 @@ class TForm1;
 // Focused it shows "##0.00" ("1234,50"), otherwise "#,###.00" ("1.234,50",
 // ",50"). Only digits, one ",", Backspace and Escape are typed, at most 10
 // characters; every change passes the amount guard.
-class StockSlipQuantityBox : public QLineEdit {
+class StockSlipQuantityBox : public NumberBox {
 public:
     explicit StockSlipQuantityBox(QWidget* parent = nullptr);
 
@@ -40,17 +39,14 @@ public:
     static QString displayText(Quantity value); // "#,###.00"
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    QString valueText(bool editing) const override;
+    bool mayType(QChar c) const override;
 
 private:
-    void showValue(bool editing);
     void onTextChanged();
 
     QString m_currency;
     std::optional<Quantity> m_value;
-    QString m_shownText; // the text the box itself last wrote
 };
 
 // What the stock tab hands to the voucher openers.
@@ -109,7 +105,6 @@ protected:
 
 private:
     StockSlip slipOfWindow() const;
-    void showTemplates(const std::vector<DescriptionTemplate>& rows);
     void searchTemplates(const QString& text);
 
     TForm1& m_main;

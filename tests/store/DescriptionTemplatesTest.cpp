@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "app/DescriptionTemplates.h"
+#include "store/DescriptionTemplates.h"
 #include "store/Posting.h"
 
 #include <stdexcept>

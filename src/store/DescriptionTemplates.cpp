@@ -1,4 +1,4 @@
-#include "app/DescriptionTemplates.h"
+#include "store/DescriptionTemplates.h"
 
 #include "store/Database.h"
 #include "store/Posting.h"
