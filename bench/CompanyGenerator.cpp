@@ -15,6 +15,7 @@
 #include <QTime>
 
 #include <cstdio>
+#include <map>
 #include <random>
 
 namespace ferlo {
@@ -54,6 +55,16 @@ std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QStr
         QDir().rename(partial, home);
     }
     return Database::open(path);
+}
+
+Database& CachedGeneratedCompany(const QString& folder, const QString& name, const GeneratorOptions& options)
+{
+    static std::map<QString, std::unique_ptr<Database>> open;
+    const QString key = QDir(folder).filePath(name);
+    auto it = open.find(key);
+    if (it == open.end())
+        it = open.emplace(key, OpenGeneratedCompany(folder, name, options)).first;
+    return *it->second;
 }
 
 QString generatedBarcode(qint64 n)

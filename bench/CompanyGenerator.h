@@ -28,6 +28,10 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& options);
 std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QString& name,
                                                const GeneratorOptions& options);
 
+// OpenGeneratedCompany kept open for the whole run of a benchmark program:
+// each file is opened (or generated) once.
+Database& CachedGeneratedCompany(const QString& folder, const QString& name, const GeneratorOptions& options);
+
 // The barcode of the n-th generated stock card (n from 1): "869" followed by
 // nine digits and the GS1 check digit.
 QString generatedBarcode(qint64 n);

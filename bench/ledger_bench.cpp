@@ -34,17 +34,12 @@ QString g_dataFolder;
 // The company file with `rows` rows in each ledger, generated when missing.
 Database& company(int rows)
 {
-    static std::map<int, std::unique_ptr<Database>> open;
-    auto it = open.find(rows);
-    if (it != open.end())
-        return *it->second;
     GeneratorOptions options;
     options.accounts = kCards;
     options.stock = kCards;
     options.movements = rows;
     options.cashBoxes = kBoxes;
-    return *open.emplace(rows, OpenGeneratedCompany(g_dataFolder, QStringLiteral("ledger-v1-%1").arg(rows), options))
-                .first->second;
+    return CachedGeneratedCompany(g_dataFolder, QStringLiteral("ledger-v1-%1").arg(rows), options);
 }
 
 // Runs `recompute(id)` over the cards in turn, inside one open transaction

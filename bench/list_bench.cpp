@@ -28,15 +28,10 @@ QString g_dataFolder;
 
 Database& company(int rows)
 {
-    static std::map<int, std::unique_ptr<Database>> open;
-    auto it = open.find(rows);
-    if (it != open.end())
-        return *it->second;
     GeneratorOptions options;
     options.accounts = 1000;
     options.movements = rows;
-    return *open.emplace(rows, OpenGeneratedCompany(g_dataFolder, QStringLiteral("list-v1-%1").arg(rows), options))
-                .first->second;
+    return CachedGeneratedCompany(g_dataFolder, QStringLiteral("list-v1-%1").arg(rows), options);
 }
 
 std::vector<ListColumn> columns()

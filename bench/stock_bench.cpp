@@ -21,14 +21,9 @@ QString g_dataFolder;
 
 Database& company(int cards)
 {
-    static std::map<int, std::unique_ptr<Database>> open;
-    auto it = open.find(cards);
-    if (it != open.end())
-        return *it->second;
     GeneratorOptions options;
     options.stock = cards;
-    return *open.emplace(cards, OpenGeneratedCompany(g_dataFolder, QStringLiteral("stock-v1-%1").arg(cards), options))
-                .first->second;
+    return CachedGeneratedCompany(g_dataFolder, QStringLiteral("stock-v1-%1").arg(cards), options);
 }
 
 void FindStockByBarcode(benchmark::State& state)
