@@ -63,6 +63,10 @@ TEST_F(AccountListTest, OpenAtStartItsRowIsTheCurrentAccount)
     EXPECT_EQ(2, main->CurrentAccountID);
     EXPECT_EQ(QStringLiteral("Pasif"), main->CurrentAccountHesap);
     EXPECT_EQ(QStringLiteral("Ferlo Pro - 1.0.2 - BERK GIDA"), main->windowTitle());
+    main->showMainTab(TForm1::TabStok);
+    EXPECT_EQ(QStringLiteral("Ferlo Pro - 1.0.2"), main->windowTitle());
+    main->showMainTab(TForm1::TabCari);
+    EXPECT_EQ(QStringLiteral("Ferlo Pro - 1.0.2 - BERK GIDA"), main->windowTitle());
 }
 
 TEST_F(AccountListTest, SearchBoxesAndCapitals)

@@ -464,7 +464,11 @@ void TForm1::PageControl2Change()
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1pc2c_") + errorText(e));
     }
-    setWindowTitle(QString::fromUtf8(ProgramTitle));
+    // On the account tab the caption names the current account.
+    QString caption = QString::fromUtf8(ProgramTitle);
+    if (tab == TabCari && !CurrentAccountUnvan.isEmpty())
+        caption += QStringLiteral(" - ") + CurrentAccountUnvan;
+    setWindowTitle(caption);
 }
 
 QString TForm1::keyContext() const
