@@ -23,13 +23,13 @@ const QString kTitleRequired = QStringLiteral("\"Ünvan\" Kısmı Doldurulmalıd
 
 ListSpec accountList()
 {
-    ListSpec spec;
-    spec.name = QStringLiteral("Cari");
-    spec.gridSection = QStringLiteral("TCariGrd");
-    spec.columns = {{"ID", QStringLiteral("Cari No"), ColumnFormat::Integer},
+    ListSpec definition;
+    definition.name = QStringLiteral("Cari");
+    definition.gridSection = QStringLiteral("TCariGrd");
+    definition.columns = {{"ID", QStringLiteral("Cari No"), ColumnFormat::Integer},
                     {"Unvan", QStringLiteral("Ünvan"), ColumnFormat::Text}};
-    spec.base = [] { return BoundSql{QStringLiteral("select * from Cari"), {}}; };
-    return spec;
+    definition.base = [] { return BoundSql{QStringLiteral("select * from Cari"), {}}; };
+    return definition;
 }
 
 class AccountCardWindow : public Startup {

@@ -24,14 +24,14 @@ namespace {
 // The cash boxes, searched by name ("Başında": the name starts with the text).
 ListSpec cashBoxList()
 {
-    ListSpec spec;
-    spec.name = QStringLiteral("TestKasa");
-    spec.gridSection = QStringLiteral("TKGrd");
-    spec.columns = {{"ID", QStringLiteral("Kasa No"), ColumnFormat::Integer},
+    ListSpec definition;
+    definition.name = QStringLiteral("TestKasa");
+    definition.gridSection = QStringLiteral("TKGrd");
+    definition.columns = {{"ID", QStringLiteral("Kasa No"), ColumnFormat::Integer},
                     {"KasaAdi", QStringLiteral("Kasa Adı"), ColumnFormat::Text},
                     {"Giren", QStringLiteral("Giren"), ColumnFormat::Money}};
-    spec.base = [] { return BoundSql{QStringLiteral("select * from Kasa"), {}}; };
-    spec.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
+    definition.base = [] { return BoundSql{QStringLiteral("select * from Kasa"), {}}; };
+    definition.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
         if (f.text.isEmpty())
             return std::nullopt;
         return BoundSql{QStringLiteral("select * from Kasa where KasaAdi like :p"), {{":p", f.text + "%"}}};
@@ -43,9 +43,9 @@ ListSpec cashBoxList()
                       {QStringLiteral("Giren"), "Giren", ColumnFormat::Money, 1}};
     report.sums = {{QStringLiteral("Toplam Giren ="), "Giren"}};
     report.rowCount = true;
-    spec.report = report;
-    spec.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}};
-    return spec;
+    definition.report = report;
+    definition.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}};
+    return definition;
 }
 
 class ListFrame : public Startup {
@@ -164,7 +164,7 @@ TEST_F(ListFrame, TheSearchGuardAndTypedTextAsAValue)
     // nothing and change no statement.
     for (const char* typed : {"x\" or 1=1 --", "KUTU0' or '1'='1", "%' --"}) {
         SCOPED_TRACE(typed);
-        std::optional<BoundSql> bound = list->spec().filter(ListFilter{{}, typed, {}, {}});
+        std::optional<BoundSql> bound = list->definition().filter(ListFilter{{}, typed, {}, {}});
         ASSERT_TRUE(bound);
         EXPECT_FALSE(bound->sql.contains(QString::fromUtf8(typed)));
         list->model()->setQuery(*bound);

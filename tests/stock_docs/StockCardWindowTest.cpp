@@ -38,12 +38,12 @@ std::vector<ListColumn> stockColumns()
 
 ListSpec stockList()
 {
-    ListSpec spec;
-    spec.name = QStringLiteral("Stok");
-    spec.gridSection = QStringLiteral("TStokGrd");
-    spec.columns = stockColumns();
-    spec.base = [] { return BoundSql{QStringLiteral("select * from Stok"), {}}; };
-    return spec;
+    ListSpec definition;
+    definition.name = QStringLiteral("Stok");
+    definition.gridSection = QStringLiteral("TStokGrd");
+    definition.columns = stockColumns();
+    definition.base = [] { return BoundSql{QStringLiteral("select * from Stok"), {}}; };
+    return definition;
 }
 
 class StockCardWindow : public Startup {

@@ -52,15 +52,15 @@ protected:
             db.exec("insert into TempStok (Aciklama) values ('Depoya giriş'),('Depodan çıkış'),('Fire')");
         });
         installLists = [this](TForm1& m) {
-            ListSpec spec;
-            spec.name = QStringLiteral("StokHesabi");
-            spec.gridSection = QStringLiteral("SHGrd");
-            spec.columns = {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer},
+            ListSpec definition;
+            definition.name = QStringLiteral("StokHesabi");
+            definition.gridSection = QStringLiteral("SHGrd");
+            definition.columns = {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer},
                             {"Tur", QStringLiteral("İşlem Türü"), ColumnFormat::Text},
                             {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity},
                             {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity}};
-            spec.base = [] { return BoundSql{QStringLiteral("select * from StokData where StokID=1"), {}}; };
-            links.movements = m.addList(TForm1::TabStok, spec, QStringLiteral("Stok Hesabı"));
+            definition.base = [] { return BoundSql{QStringLiteral("select * from StokData where StokID=1"), {}}; };
+            links.movements = m.addList(TForm1::TabStok, definition, QStringLiteral("Stok Hesabı"));
             m.ShowStockCardHook = [this](qint64 id) { shownCards << id; };
         };
         links.goToDocument = [this](qint64 fistKod, qint64 fistId) { wentTo << QPair<qint64, qint64>(fistKod, fistId); };

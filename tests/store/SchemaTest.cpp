@@ -190,10 +190,10 @@ struct ColumnSpec {
     bool pk = false;
 };
 
-std::vector<ColumnSpec> parseColumns(const char* spec)
+std::vector<ColumnSpec> parseColumns(const char* definition)
 {
     std::vector<ColumnSpec> columns;
-    for (const QString& part : QString::fromUtf8(spec).split(QLatin1Char('|'))) {
+    for (const QString& part : QString::fromUtf8(definition).split(QLatin1Char('|'))) {
         const QStringList words = part.trimmed().split(QLatin1Char(' '));
         ColumnSpec c;
         c.name = words.value(0);

@@ -131,25 +131,25 @@ void DeleteCurrentAccount(TForm1& main, ListTab& list)
 
 ListTab* InstallAccountList(TForm1& main)
 {
-    ListSpec spec;
-    spec.name = QStringLiteral("Cari");
-    spec.gridSection = QStringLiteral("CAGrd");
-    spec.columns = accountColumns();
-    spec.base = [] { return BoundSql{QStringLiteral("Select * from Cari"), {}}; };
-    spec.combos = {{AccountSearch::fields(), 1, QString()},
+    ListSpec definition;
+    definition.name = QStringLiteral("Cari");
+    definition.gridSection = QStringLiteral("CAGrd");
+    definition.columns = accountColumns();
+    definition.base = [] { return BoundSql{QStringLiteral("Select * from Cari"), {}}; };
+    definition.combos = {{AccountSearch::fields(), 1, QString()},
                    {AccountSearch::positions(), 0, QString()},
                    {AccountSearch::states(), 0, QString()},
                    {AccountSearch::balances(), 0, QString()}};
-    spec.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
+    definition.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
         return BuildAccountListQuery(f.combos.value(ComboField), f.combos.value(ComboPosition),
                                      f.combos.value(ComboStatus), f.combos.value(ComboBalance), f.text);
     };
-    spec.upperCaseSearch = true;
-    spec.keepSearch = false;
-    spec.openAtStart = true; // its row is the current account of the program
-    spec.reloadHint = QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L");
-    spec.sorts = accountSorts();
-    spec.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
+    definition.upperCaseSearch = true;
+    definition.keepSearch = false;
+    definition.openAtStart = true; // its row is the current account of the program
+    definition.reloadHint = QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L");
+    definition.sorts = accountSorts();
+    definition.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
         if (role == Qt::BackgroundRole && model.value(row, "Hesap").toString() == QLatin1String("Pasif"))
             return QColor(0xC0, 0xC0, 0xC0);
         if (role == Qt::ForegroundRole && column == ColBakiye) {
@@ -174,8 +174,8 @@ ListTab* InstallAccountList(TForm1& main)
                       {QStringLiteral("Bakiye"), "Bakiye", ColumnFormat::Money, 1.2}};
     report.sums = {{QStringLiteral("Toplam Bakiye ="), "Bakiye"}};
     report.rowCount = true;
-    spec.report = report;
-    spec.rowChanged = [&main](ListTab& list) {
+    definition.report = report;
+    definition.rowChanged = [&main](ListTab& list) {
         const int row = list.currentRow();
         if (row < 0)
             return;
@@ -185,14 +185,14 @@ ListTab* InstallAccountList(TForm1& main)
         if (main.PageControl2->currentIndex() == TForm1::TabCari)
             main.setWindowTitle(QString::fromUtf8(ProgramTitle) + QStringLiteral(" - ") + main.CurrentAccountUnvan);
     };
-    spec.setup = [](ListTab& list) {
+    definition.setup = [](ListTab& list) {
         QObject::connect(list.comboBoxes[ComboField], &QComboBox::currentIndexChanged, &list,
                          [&list] { fieldChanged(list); });
         list.searchBox->setPlaceholderText(QStringLiteral("ARA"));
         list.searchBox->setMaxLength(180);
     };
 
-    ListTab* list = main.addList(TForm1::TabCari, std::move(spec), QStringLiteral("Kayıtlı Cariler"));
+    ListTab* list = main.addList(TForm1::TabCari, std::move(definition), QStringLiteral("Kayıtlı Cariler"));
     ListTab& l = *list;
 
     auto allowed = [&main] { return MayAddOrChange(main.currentUser().Cari); };
@@ -274,7 +274,7 @@ ListTab* InstallAccountList(TForm1& main)
     });
     main.ShowAccountHook = [&main, &l](qint64 id) { narrowToAccount(main, l, id); };
 
-    const QString context = l.spec().name;
+    const QString context = l.definition().name;
     KeyDispatcher& keys = main.keys();
     const auto ctrl = Qt::ControlModifier;
     keys.add(context, QKeyCombination(ctrl, Qt::Key_E), [add] { add->trigger(); });

@@ -32,8 +32,8 @@ constexpr int kMaxSearchText = 180;
 
 } // namespace
 
-ListTab::ListTab(TForm1& main, ListSpec spec, QWidget* parent)
-    : QWidget(parent), m_main(main), m_spec(std::move(spec)),
+ListTab::ListTab(TForm1& main, ListSpec definition, QWidget* parent)
+    : QWidget(parent), m_main(main), m_spec(std::move(definition)),
       m_layout(std::make_unique<GridLayoutState>(m_spec.gridSection))
 {
     auto reportError = [this](const QString& text) { m_main.ReportError(text); };
@@ -390,27 +390,27 @@ bool ListTab::selectId(qint64 id)
 
 ListReport ListTab::buildReport() const
 {
-    const ListReportSpec& spec = *m_spec.report;
+    const ListReportSpec& definition = *m_spec.report;
     ListReport report;
-    report.title = spec.title;
-    report.heading = spec.heading;
-    report.showRowCount = spec.rowCount;
-    if (spec.block)
-        for (const auto& [label, value] : spec.block())
+    report.title = definition.title;
+    report.heading = definition.heading;
+    report.showRowCount = definition.rowCount;
+    if (definition.block)
+        for (const auto& [label, value] : definition.block())
             report.infoLines.push_back({label, value});
-    for (const ListReportSpec::Column& c : spec.columns) {
+    for (const ListReportSpec::Column& c : definition.columns) {
         const bool right = c.format == ColumnFormat::Money || c.format == ColumnFormat::Quantity;
         report.columns.push_back({c.caption, c.weight, right ? Qt::AlignRight : Qt::AlignLeft, false});
     }
     // Every row of the list's statement, read anew; the sums are of the
     // printed rows.
-    std::vector<Money> sums(spec.sums.size());
-    std::vector<Quantity> quantities(spec.sums.size());
+    std::vector<Money> sums(definition.sums.size());
+    std::vector<Quantity> quantities(definition.sums.size());
     Query q = m_main.db()->query(m_model->query());
     std::vector<int> source;
     while (q.next()) {
         if (source.empty())
-            for (const ListReportSpec::Column& c : spec.columns) {
+            for (const ListReportSpec::Column& c : definition.columns) {
                 int index = -1;
                 for (int i = 0; i < q.columnCount() && index < 0; ++i)
                     if (q.columnName(i).compare(QString::fromUtf8(c.field), Qt::CaseInsensitive) == 0)
@@ -418,22 +418,22 @@ ListReport ListTab::buildReport() const
                 source.push_back(index);
             }
         QStringList cells;
-        for (size_t i = 0; i < spec.columns.size(); ++i)
-            cells << (source[i] < 0 ? QString() : m_model->format(q.value(source[i]), spec.columns[i].format));
-        for (size_t i = 0; i < spec.sums.size(); ++i) {
-            if (spec.sums[i].quantity)
-                quantities[i] += q.quantity(spec.sums[i].field.constData());
+        for (size_t i = 0; i < definition.columns.size(); ++i)
+            cells << (source[i] < 0 ? QString() : m_model->format(q.value(source[i]), definition.columns[i].format));
+        for (size_t i = 0; i < definition.sums.size(); ++i) {
+            if (definition.sums[i].quantity)
+                quantities[i] += q.quantity(definition.sums[i].field.constData());
             else
-                sums[i] += q.money(spec.sums[i].field.constData());
+                sums[i] += q.money(definition.sums[i].field.constData());
         }
         report.rows.push_back(cells);
     }
     const QString currency = m_main.settings().ParaBirimi;
-    for (size_t i = 0; i < spec.sums.size(); ++i)
-        report.footer.push_back({spec.sums[i].caption,
-                                 spec.sums[i].quantity ? quantityText(quantities[i]) : sums[i].toDisplay(currency),
+    for (size_t i = 0; i < definition.sums.size(); ++i)
+        report.footer.push_back({definition.sums[i].caption,
+                                 definition.sums[i].quantity ? quantityText(quantities[i]) : sums[i].toDisplay(currency),
                                  true});
-    if (spec.difference && sums.size() >= 2)
+    if (definition.difference && sums.size() >= 2)
         report.footer.push_back({QStringLiteral("Borç - Alacak ="), (sums[0] - sums[1]).toDisplay(currency), true});
     return report;
 }

@@ -121,10 +121,10 @@ struct ListSpec {
 class ListTab : public QWidget {
     Q_OBJECT
 public:
-    ListTab(TForm1& main, ListSpec spec, QWidget* parent = nullptr);
+    ListTab(TForm1& main, ListSpec definition, QWidget* parent = nullptr);
     ~ListTab() override;
 
-    const ListSpec& spec() const { return m_spec; }
+    const ListSpec& definition() const { return m_spec; }
     ListModel* model() const { return m_model; }
     ListGrid* grid() const { return m_grid; }
     GridLayoutState& layoutState() { return *m_layout; }

@@ -335,7 +335,7 @@ bool TForm1::PostLoginSetup()
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint);
     for (ListTab* l : m_lists) {
         l->model()->setDatabase(m_db.get());
-        if (l->spec().openAtStart)
+        if (l->definition().openAtStart)
             l->enter();
     }
     PageControl2->tabBar()->show();
@@ -404,10 +404,10 @@ bool TForm1::RejectQuoteInSearchText(const QString& text)
     return true;
 }
 
-ListTab* TForm1::addList(MainTab tab, ListSpec spec, const QString& subCaption)
+ListTab* TForm1::addList(MainTab tab, ListSpec definition, const QString& subCaption)
 {
     QWidget* page = m_pages[tab];
-    auto* list = new ListTab(*this, std::move(spec), page);
+    auto* list = new ListTab(*this, std::move(definition), page);
     if (subCaption.isEmpty()) {
         page->layout()->addWidget(list);
     } else {
@@ -422,11 +422,11 @@ ListTab* TForm1::addList(MainTab tab, ListSpec spec, const QString& subCaption)
         m_subTabs[tab]->addTab(list, subCaption);
     }
     m_lists.push_back(list);
-    const QString context = list->spec().name;
+    const QString context = list->definition().name;
     if (list->printAction)
         m_keys->add(context, QKeyCombination(Qt::ControlModifier, Qt::Key_R), [list] { list->printAction->trigger(); });
     if (list->totalsAction)
-        m_keys->add(context, list->spec().totalsKey, [list] { list->totalsAction->trigger(); });
+        m_keys->add(context, list->definition().totalsKey, [list] { list->totalsAction->trigger(); });
     m_keys->add(context, QKeyCombination(Qt::ControlModifier, Qt::Key_Space), [list] { list->showRowCount(); });
     return list;
 }
@@ -434,7 +434,7 @@ ListTab* TForm1::addList(MainTab tab, ListSpec spec, const QString& subCaption)
 ListTab* TForm1::list(const QString& name) const
 {
     for (ListTab* l : m_lists)
-        if (l->spec().name == name)
+        if (l->definition().name == name)
             return l;
     return nullptr;
 }
@@ -476,7 +476,7 @@ QString TForm1::keyContext() const
     if (PageControl2->currentIndex() == TabHizliSatis)
         return QStringLiteral("HizliSatis");
     const ListTab* l = visibleList(MainTab(PageControl2->currentIndex()));
-    return l ? l->spec().name : QString();
+    return l ? l->definition().name : QString();
 }
 
 bool TForm1::AskAdministratorPassword()

@@ -116,7 +116,7 @@ public:
     };
     // Plugs a list into a main tab; with a sub-caption it becomes one of
     // the tab's sub-tabs. Lists are registered before FormCreate.
-    ListTab* addList(MainTab tab, ListSpec spec, const QString& subCaption = QString());
+    ListTab* addList(MainTab tab, ListSpec definition, const QString& subCaption = QString());
     ListTab* list(const QString& name) const;
     const std::vector<ListTab*>& lists() const { return m_lists; }
     // ActiveListDataset: the list of the visible main tab (none on the till).

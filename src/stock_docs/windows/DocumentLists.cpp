@@ -20,10 +20,10 @@ struct DocumentList {
 ListSpec documentList(TForm1& main, const DocumentList& d)
 {
     const QString noun = QString::fromUtf8(d.noun);
-    ListSpec spec;
-    spec.name = QString::fromLatin1(d.name);
-    spec.gridSection = QString::fromLatin1(d.section);
-    spec.columns = {
+    ListSpec definition;
+    definition.name = QString::fromLatin1(d.name);
+    definition.gridSection = QString::fromLatin1(d.section);
+    definition.columns = {
         {"ID", noun + QStringLiteral(" NO"), ColumnFormat::Integer},
         {"Kod", noun + QStringLiteral(" Kod"), ColumnFormat::Integer},
         {"Tarih", QStringLiteral("Tarih"), ColumnFormat::Date},
@@ -35,10 +35,10 @@ ListSpec documentList(TForm1& main, const DocumentList& d)
         {"Durum", QStringLiteral("Durum"), ColumnFormat::Text},
     };
     if (d.dueDate)
-        spec.columns.push_back({"Vade", QStringLiteral("Vade Tarihi"), ColumnFormat::Date});
+        definition.columns.push_back({"Vade", QStringLiteral("Vade Tarihi"), ColumnFormat::Date});
     // The base statement is the catalogue's text for the list.
     const SqlCatalogue::Object object = d.catalogue;
-    spec.base = [&main, object] {
+    definition.base = [&main, object] {
         return BoundSql{main.catalogue().lookup(object, QStringLiteral("1")).value_or(QString()), {}};
     };
     ListReportSpec report;
@@ -53,8 +53,8 @@ ListSpec documentList(TForm1& main, const DocumentList& d)
         {QStringLiteral("Durum"), "Durum", ColumnFormat::Text, 0.9},
     };
     report.sums = {{QStringLiteral("Toplam Tutar ="), "Tutar"}};
-    spec.report = report;
-    return spec;
+    definition.report = report;
+    return definition;
 }
 
 } // namespace

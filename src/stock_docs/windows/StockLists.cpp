@@ -153,15 +153,15 @@ std::vector<ListColumn> movementColumns()
 ListSpec stockSpec(StockLists& lists)
 {
     TForm1& main = lists.main();
-    ListSpec spec;
-    spec.name = QStringLiteral("Stok");
-    spec.gridSection = QStringLiteral("STGrd");
-    spec.columns = StockCardColumns();
-    spec.base = [&main] {
+    ListSpec definition;
+    definition.name = QStringLiteral("Stok");
+    definition.gridSection = QStringLiteral("STGrd");
+    definition.columns = StockCardColumns();
+    definition.base = [&main] {
         EnsureCampaignColumn(main);
         return BoundSql{QStringLiteral("select * from Stok"), {}};
     };
-    spec.filter = [&lists](const ListFilter& f) -> std::optional<BoundSql> {
+    definition.filter = [&lists](const ListFilter& f) -> std::optional<BoundSql> {
         // A search shows the way back to the whole list.
         if (lists.ToolButton119) {
             lists.ToolButton119->setEnabled(true);
@@ -169,10 +169,10 @@ ListSpec stockSpec(StockLists& lists)
         }
         return FilterStockList(f.combos.value(0), f.text, f.combos.value(1), f.first, f.last);
     };
-    spec.combos = {{StockSearch::fields(), int(StockSearch::fields().indexOf(QStringLiteral("Stok Adı"))),
+    definition.combos = {{StockSearch::fields(), int(StockSearch::fields().indexOf(QStringLiteral("Stok Adı"))),
                     QStringLiteral("Arama Alanı")},
                    {StockSearch::positions(), 0, QStringLiteral("Arama Şekli")}};
-    spec.dates = true;
+    definition.dates = true;
     ListReportSpec report;
     report.title = QStringLiteral("STOK");
     report.heading = QStringLiteral("STOK KART LİSTESİ");
@@ -182,10 +182,10 @@ ListSpec stockSpec(StockLists& lists)
                       {QStringLiteral("Kalan"), "Kalan", ColumnFormat::Quantity, 0.8},
                       {QStringLiteral("Alış Fiyatı"), "AlisFiyati", ColumnFormat::Money, 1.1},
                       {QStringLiteral("Satış Fiyatı"), "SatisFiyati", ColumnFormat::Money, 1.1}};
-    spec.report = report;
+    definition.report = report;
     // Negative stock in red; campaign bundles on yellow (the selection is
     // drawn over it).
-    spec.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
+    definition.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
         if (role == Qt::BackgroundRole && model.value(row, "KampanyaID").toLongLong() == 1)
             return fromWindowsColor(0x00FFFF);
         if (role == Qt::ForegroundRole && column == ColKalan) {
@@ -195,9 +195,9 @@ ListSpec stockSpec(StockLists& lists)
         }
         return QVariant();
     };
-    spec.sorts = {{ColCikan, QStringLiteral(" Order By Cikan"), QString(),
+    definition.sorts = {{ColCikan, QStringLiteral(" Order By Cikan"), QString(),
                    QStringLiteral("Çıkan Miktar Büyükten -> Küçüge Sıralandı."), true}};
-    spec.rowChanged = [&lists](ListTab& list) {
+    definition.rowChanged = [&lists](ListTab& list) {
         const int row = list.currentRow();
         if (row < 0)
             return;
@@ -206,7 +206,7 @@ ListSpec stockSpec(StockLists& lists)
         if (lists.account)
             lists.account->stale = true;
     };
-    spec.setup = [](ListTab& list) {
+    definition.setup = [](ListTab& list) {
         list.searchBox->setMaxLength(100);
         list.comboBoxes[0]->setMaxVisibleItems(int(StockSearch::fields().size()));
         QComboBox* field = list.comboBoxes[0];
@@ -215,21 +215,21 @@ ListSpec stockSpec(StockLists& lists)
                    field->currentText() == QStringLiteral("Tedarikçi");
         });
     };
-    return spec;
+    return definition;
 }
 
 ListSpec accountSpec(StockLists& lists)
 {
-    ListSpec spec;
-    spec.name = QStringLiteral("Stok/Hesap");
-    spec.gridSection = QStringLiteral("SHGrd");
-    spec.columns = accountColumns();
-    spec.base = [&lists] { return StockAccountList(lists.currentStockId()); };
-    spec.filter = [&lists](const ListFilter& f) -> std::optional<BoundSql> {
+    ListSpec definition;
+    definition.name = QStringLiteral("Stok/Hesap");
+    definition.gridSection = QStringLiteral("SHGrd");
+    definition.columns = accountColumns();
+    definition.base = [&lists] { return StockAccountList(lists.currentStockId()); };
+    definition.filter = [&lists](const ListFilter& f) -> std::optional<BoundSql> {
         return FilterStockMovements(lists.currentStockId(), f.combos.value(0), f.text, f.first, f.last);
     };
-    spec.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")}};
-    spec.dates = true;
+    definition.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")}};
+    definition.dates = true;
     ListReportSpec report;
     report.title = QStringLiteral("STOK HESABI");
     report.columns = {{QStringLiteral("İşlem No"), "ID", ColumnFormat::Integer, 0.7},
@@ -253,40 +253,40 @@ ListSpec accountSpec(StockLists& lists)
         return lines;
     };
     report.sums = {{QStringLiteral("Toplam Giren ="), "Giren", true}, {QStringLiteral("Toplam Çıkan ="), "Cikan", true}};
-    spec.report = report;
-    spec.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
-    spec.totalsQuantity = true;
+    definition.report = report;
+    definition.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
+    definition.totalsQuantity = true;
     // Quantities with the unit of the stock list's current card ("12,5 KG").
-    spec.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
+    definition.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
     // The movement number of a row made by a document on light yellow.
-    spec.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
+    definition.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
         if (role == Qt::BackgroundRole && column == 0 && !model.value(row, "FistKod").isNull())
             return fromWindowsColor(0xBFFFFF);
         return QVariant();
     };
-    spec.rowChanged = [&lists](ListTab&) { lists.updateGoTo(); };
-    spec.setup = [](ListTab& list) {
+    definition.rowChanged = [&lists](ListTab&) { lists.updateGoTo(); };
+    definition.setup = [](ListTab& list) {
         list.searchBox->setMaxLength(100);
         new SearchKeys(list.searchBox, {});
     };
-    return spec;
+    return definition;
 }
 
 ListSpec movementsSpec(StockLists& lists)
 {
     TForm1& main = lists.main();
-    ListSpec spec;
-    spec.name = QStringLiteral("Stok/Hareketler");
-    spec.gridSection = QStringLiteral("SHAGrd");
-    spec.columns = movementColumns();
-    spec.base = [&main] { return AllStockMovementsOn(main.today()); };
-    spec.filter = [&main](const ListFilter& f) -> std::optional<BoundSql> {
+    ListSpec definition;
+    definition.name = QStringLiteral("Stok/Hareketler");
+    definition.gridSection = QStringLiteral("SHAGrd");
+    definition.columns = movementColumns();
+    definition.base = [&main] { return AllStockMovementsOn(main.today()); };
+    definition.filter = [&main](const ListFilter& f) -> std::optional<BoundSql> {
         return FilterAllStockMovements(f.combos.value(0), f.combos.value(1), f.text, f.first, f.last, main.today());
     };
-    spec.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")},
+    definition.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")},
                    {StockMovementFilter::fields(), int(StockMovementFilter::fields().indexOf(QStringLiteral("Stok Adı"))),
                     QStringLiteral("Arama Alanı")}};
-    spec.dates = true;
+    definition.dates = true;
     ListReportSpec report;
     report.title = QStringLiteral("STOK HAREKETLER");
     report.heading = QStringLiteral("Stok Hareketler");
@@ -298,16 +298,16 @@ ListSpec movementsSpec(StockLists& lists)
                       {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.8},
                       {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.8}};
     report.sums = {{QStringLiteral("Toplam Giren ="), "Giren", true}, {QStringLiteral("Toplam Çıkan ="), "Cikan", true}};
-    spec.report = report;
-    spec.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
-    spec.totalsQuantity = true;
+    definition.report = report;
+    definition.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
+    definition.totalsQuantity = true;
     // Quantities with the unit of the stock list's current card ("12,5 KG").
-    spec.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
-    spec.setup = [](ListTab& list) {
+    definition.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
+    definition.setup = [](ListTab& list) {
         list.searchBox->setMaxLength(100);
         new SearchKeys(list.searchBox, {});
     };
-    return spec;
+    return definition;
 }
 
 } // namespace
@@ -528,13 +528,13 @@ StockLists* InstallStockLists(TForm1& main)
                 a->trigger();
         };
     };
-    const QString stockContext = stock.spec().name;
+    const QString stockContext = stock.definition().name;
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_E), click(s.ToolButton23));
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_D), click(s.ToolButton28));
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_S), click(s.ToolButton29));
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_B), click(s.ToolButton105));
     keys.add(stockContext, QKeyCombination(Qt::NoModifier, Qt::Key_F5), click(s.OpenAccount), true);
-    const QString accountContext = account.spec().name;
+    const QString accountContext = account.definition().name;
     keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_1), click(s.StockIn));
     keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_2), click(s.StockOut));
     keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_D), click(s.ToolButton51));
