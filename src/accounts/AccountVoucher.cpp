@@ -296,8 +296,7 @@ std::optional<AccountSlipRow> ReadAccountSlipRow(Database& db, qint64 id)
         return std::nullopt;
     AccountSlipRow r;
     r.id = q.integer("ID");
-    if (!q.isNull("Kod"))
-        r.kod = q.integer("Kod");
+    r.kod = q.optInteger("Kod");
     r.tarih = q.date("Tarih");
     r.saat = q.time("Saat");
     r.tur = q.text("Tur");
@@ -307,8 +306,7 @@ std::optional<AccountSlipRow> ReadAccountSlipRow(Database& db, qint64 id)
     if (!q.isNull("VadeTarihi"))
         r.vadeTarihi = q.date("VadeTarihi");
     r.cariId = q.integer("CariID");
-    if (!q.isNull("VirCariID"))
-        r.virCariId = q.integer("VirCariID");
+    r.virCariId = q.optInteger("VirCariID");
     return r;
 }
 

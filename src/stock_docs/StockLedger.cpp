@@ -100,12 +100,7 @@ std::optional<StockQuantities> ReadStockQuantities(Database& db, qint64 stokId)
     q.bind(":ID", stokId);
     if (!q.next())
         return std::nullopt;
-    auto read = [&q](const char* column) -> std::optional<Quantity> {
-        if (q.isNull(column))
-            return std::nullopt;
-        return q.quantity(column);
-    };
-    return StockQuantities{read("Giren"), read("Cikan"), read("Kalan")};
+    return StockQuantities{q.optQuantity("Giren"), q.optQuantity("Cikan"), q.optQuantity("Kalan")};
 }
 
 } // namespace ferlo

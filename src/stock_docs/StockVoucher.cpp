@@ -10,20 +10,6 @@ namespace ferlo {
 
 namespace {
 
-std::optional<Quantity> optQuantity(const Query& q, const char* column)
-{
-    if (q.isNull(column))
-        return std::nullopt;
-    return q.quantity(column);
-}
-
-std::optional<qint64> optInteger(const Query& q, const char* column)
-{
-    if (q.isNull(column))
-        return std::nullopt;
-    return q.integer(column);
-}
-
 Quantity requireQuantity(const StockSlip& slip)
 {
     if (!slip.miktar)
@@ -56,12 +42,12 @@ std::optional<StockMovementRow> ReadStockMovement(Database& db, qint64 id)
     r.saat = q.time("Saat");
     r.tur = q.text("Tur");
     r.aciklama = q.text("Aciklama");
-    r.giren = optQuantity(q, "Giren");
-    r.cikan = optQuantity(q, "Cikan");
+    r.giren = q.optQuantity("Giren");
+    r.cikan = q.optQuantity("Cikan");
     r.stokId = q.integer("StokID");
-    r.cariId = optInteger(q, "CariID");
-    r.fistId = optInteger(q, "FistID");
-    r.fistKod = optInteger(q, "FistKod");
+    r.cariId = q.optInteger("CariID");
+    r.fistId = q.optInteger("FistID");
+    r.fistKod = q.optInteger("FistKod");
     return r;
 }
 

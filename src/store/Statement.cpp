@@ -273,6 +273,22 @@ std::optional<Money> Query::optMoney(const char* name) const
     return money(c);
 }
 
+std::optional<Quantity> Query::optQuantity(const char* name) const
+{
+    const int c = column(name);
+    if (isNull(c))
+        return std::nullopt;
+    return quantity(c);
+}
+
+std::optional<qint64> Query::optInteger(const char* name) const
+{
+    const int c = column(name);
+    if (isNull(c))
+        return std::nullopt;
+    return integer(c);
+}
+
 QDate Query::date(const char* name) const
 {
     return values::dateFromText(text(column(name)));

@@ -101,7 +101,10 @@ public:
     QDate date(const char* column) const;
     QTime time(const char* column) const;
     bool boolean(const char* column) const;
+    // Nothing for a NULL, the value otherwise.
     std::optional<Money> optMoney(const char* column) const;
+    std::optional<Quantity> optQuantity(const char* column) const;
+    std::optional<qint64> optInteger(const char* column) const;
 
     // Reads by position, for aggregates ("select max(ID) ...").
     bool isNull(int column) const;

@@ -95,7 +95,8 @@ void fieldChanged(ListTab& list)
 void narrowToAccount(TForm1& main, ListTab& list, qint64 id)
 {
     try {
-        list.narrow(BoundSql{QStringLiteral("select * from Cari where ID=:ID"), {{":ID", id}}});
+        list.narrow(BuildAccountListQuery(QStringLiteral("Cari NO ya Göre"), QString(), QString(), QString(),
+                                          QString::number(id)));
     } catch (const std::exception& e) {
         main.ReportError(QStringLiteral("1gca_") + QString::fromUtf8(e.what()));
     }
@@ -189,7 +190,7 @@ ListTab* InstallAccountList(TForm1& main)
         QObject::connect(list.comboBoxes[ComboField], &QComboBox::currentIndexChanged, &list,
                          [&list] { fieldChanged(list); });
         list.searchBox->setPlaceholderText(QStringLiteral("ARA"));
-        list.searchBox->setMaxLength(180);
+        list.searchBox->setMaxLength(TForm1::MaxSearchText);
     };
 
     ListTab* list = main.addList(TForm1::TabCari, std::move(definition), QStringLiteral("Kayıtlı Cariler"));

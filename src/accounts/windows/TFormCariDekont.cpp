@@ -41,6 +41,20 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// One page of the window: its panel (disabled until the window is set up)
+// and the panel's grid.
+QGridLayout* addPage(QStackedWidget& pages, QWidget*& page, QWidget*& panel, const QString& name)
+{
+    page = new QWidget;
+    page->setObjectName(name);
+    pages.addWidget(page);
+    auto* layout = new QVBoxLayout(page);
+    panel = new QWidget(page);
+    panel->setEnabled(false);
+    layout->addWidget(panel);
+    return new QGridLayout(panel);
+}
+
 QLineEdit* accountBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
@@ -61,21 +75,11 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     outer->addWidget(PageControl1, 1);
 
     // --- single-account page ------------------------------------------
-    TabCari = new QWidget;
-    TabCari->setObjectName(QStringLiteral("TabCari"));
-    PageControl1->addWidget(TabCari);
-    auto* cariPage = new QVBoxLayout(TabCari);
-    PanelCari = new QWidget(TabCari);
-    PanelCari->setEnabled(false);
-    cariPage->addWidget(PanelCari);
-    auto* cari = new QGridLayout(PanelCari);
-
-    DateTimePicker1 = DatePicker(PanelCari);
-    DateTimePicker2 = TimePicker(PanelCari);
-    cari->addWidget(new QLabel(QStringLiteral("Tarih         :"), PanelCari), 0, 0);
-    cari->addWidget(DateTimePicker1, 0, 1);
-    cari->addWidget(new QLabel(QStringLiteral("Saat :"), PanelCari), 0, 2);
-    cari->addWidget(DateTimePicker2, 0, 3);
+    QGridLayout* cari = addPage(*PageControl1, TabCari, PanelCari, QStringLiteral("TabCari"));
+    const DateTimeRow cariWhen =
+        AddDateTimeRow(*cari, 0, PanelCari, QStringLiteral("Tarih         :"), QStringLiteral("Saat :"));
+    DateTimePicker1 = cariWhen.date;
+    DateTimePicker2 = cariWhen.time;
 
     EditCari = accountBox(PanelCari);
     EditCari->setToolTip(QStringLiteral("F6"));
@@ -115,21 +119,11 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
     cari->addLayout(cariButtons, 5, 0, 1, 5);
 
     // --- transfer page --------------------------------------------------
-    TabVirman = new QWidget;
-    TabVirman->setObjectName(QStringLiteral("TabVirman"));
-    PageControl1->addWidget(TabVirman);
-    auto* virmanPage = new QVBoxLayout(TabVirman);
-    PanelVirman = new QWidget(TabVirman);
-    PanelVirman->setEnabled(false);
-    virmanPage->addWidget(PanelVirman);
-    auto* virman = new QGridLayout(PanelVirman);
-
-    DateTimePicker3 = DatePicker(PanelVirman);
-    DateTimePicker4 = TimePicker(PanelVirman);
-    virman->addWidget(new QLabel(QStringLiteral("Tarih        :"), PanelVirman), 0, 0);
-    virman->addWidget(DateTimePicker3, 0, 1);
-    virman->addWidget(new QLabel(QStringLiteral("Saat :"), PanelVirman), 0, 2);
-    virman->addWidget(DateTimePicker4, 0, 3);
+    QGridLayout* virman = addPage(*PageControl1, TabVirman, PanelVirman, QStringLiteral("TabVirman"));
+    const DateTimeRow virmanWhen =
+        AddDateTimeRow(*virman, 0, PanelVirman, QStringLiteral("Tarih        :"), QStringLiteral("Saat :"));
+    DateTimePicker3 = virmanWhen.date;
+    DateTimePicker4 = virmanWhen.time;
 
     EditCikan = accountBox(PanelVirman);
     EditGiren = accountBox(PanelVirman);

@@ -37,7 +37,6 @@ constexpr int TopPanelHeight = 60;
 constexpr int TopPanelHeightWrapped = 91;
 
 // Longer search texts are dropped.
-constexpr int MaxSearchText = 180;
 
 QString errorText(const std::exception& e)
 {
@@ -61,7 +60,7 @@ QPushButton* makeButton(const QString& text, const QString& hint, QWidget* paren
 QLineEdit* PickerSearchBar::makeSearchBox()
 {
     auto* box = new QLineEdit(this);
-    box->setMaxLength(MaxSearchText);
+    box->setMaxLength(TForm1::MaxSearchText);
     box->setPlaceholderText(QStringLiteral("ARA"));
     box->setToolTip(QStringLiteral("ARA"));
     return box;
@@ -69,7 +68,7 @@ QLineEdit* PickerSearchBar::makeSearchBox()
 
 bool PickerSearchBar::refusesSearchText(TForm1& main, const QString& text)
 {
-    return main.RejectQuoteInSearchText(text) || text.size() > MaxSearchText;
+    return main.SearchTextRefused(text);
 }
 
 bool PickerSearchBar::takeSearchKey(QLineEdit& box, const QString& typed, bool capitals)

@@ -27,8 +27,6 @@ namespace {
 // The background of a list that shows a search result (BGR 0xC0DCC0).
 const char* const kFilteredStyle = "QTableView { background: #C0DCC0; }";
 
-// Longer search texts are dropped.
-constexpr int kMaxSearchText = 180;
 
 } // namespace
 
@@ -329,7 +327,7 @@ void ListTab::searchTextChanged(const QString& text)
         return;
     // The guard: an apostrophe is refused, an over-long text dropped; the
     // box is emptied (and the list filtered without it).
-    if (m_main.RejectQuoteInSearchText(text) || text.size() > kMaxSearchText) {
+    if (m_main.SearchTextRefused(text)) {
         m_clearing = true;
         searchBox->clear();
         m_clearing = false;

@@ -131,6 +131,14 @@ public:
     void ReapplyKeptSearches();
     // "Uyumsuz." for a search text with an apostrophe; true when refused.
     bool RejectQuoteInSearchText(const QString& text);
+    // The guard of every search box: an apostrophe ("Uyumsuz.") or a text
+    // longer than MaxSearchText characters (silently); true when the box is
+    // to be emptied.
+    static constexpr int MaxSearchText = 180;
+    bool SearchTextRefused(const QString& text)
+    {
+        return RejectQuoteInSearchText(text) || text.size() > MaxSearchText;
+    }
     KeyDispatcher& keys() { return *m_keys; }
     // The dispatcher's context: the name of the visible list.
     QString keyContext() const;

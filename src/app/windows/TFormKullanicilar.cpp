@@ -300,10 +300,8 @@ UserInput TFormKullanicilar::typedInput() const
 
 void TFormKullanicilar::rejectQuote(QLineEdit* box)
 {
-    if (!box->text().contains(QLatin1Char('\'')))
-        return;
-    Information(QStringLiteral("Uyumsuz."), this);
-    box->clear();
+    if (m_main.RejectQuoteInSearchText(box->text()))
+        box->clear();
 }
 
 // --- buttons of the list page ---------------------------------------------------

@@ -149,6 +149,17 @@ QTimeEdit* TimePicker(QWidget* parent)
     return picker;
 }
 
+DateTimeRow AddDateTimeRow(QGridLayout& grid, int row, QWidget* parent, const QString& dateCaption,
+                           const QString& timeCaption)
+{
+    DateTimeRow r{DatePicker(parent), TimePicker(parent)};
+    grid.addWidget(new QLabel(dateCaption, parent), row, 0);
+    grid.addWidget(r.date, row, 1);
+    grid.addWidget(new QLabel(timeCaption, parent), row, 2);
+    grid.addWidget(r.time, row, 3);
+    return r;
+}
+
 DescriptionRows AddDescriptionRows(QGridLayout& grid, int row, QWidget* parent)
 {
     DescriptionRows rows;

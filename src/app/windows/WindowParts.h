@@ -88,6 +88,15 @@ QDateEdit* DatePicker(QWidget* parent);
 // The time of a voucher, "HH:mm:ss".
 QTimeEdit* TimePicker(QWidget* parent);
 
+// The date and time of a voucher on one row of its `grid`: the captions in
+// columns 0 and 2, the pickers in columns 1 and 3.
+struct DateTimeRow {
+    QDateEdit* date = nullptr;
+    QTimeEdit* time = nullptr;
+};
+DateTimeRow AddDateTimeRow(QGridLayout& grid, int row, QWidget* parent, const QString& dateCaption,
+                           const QString& timeCaption);
+
 // The description of a voucher.
 struct DescriptionRows {
     QLineEdit* box = nullptr;

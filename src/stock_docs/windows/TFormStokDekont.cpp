@@ -123,12 +123,9 @@ TFormStokDekont::TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget*
     auto* slip = new QGridLayout;
     outer->addLayout(slip, 1);
 
-    DateTimePicker1 = DatePicker(this);
-    DateTimePicker2 = TimePicker(this);
-    slip->addWidget(new QLabel(QStringLiteral("Tarih        :"), this), 0, 0);
-    slip->addWidget(DateTimePicker1, 0, 1);
-    slip->addWidget(new QLabel(QStringLiteral("Saat  :"), this), 0, 2);
-    slip->addWidget(DateTimePicker2, 0, 3);
+    const DateTimeRow when = AddDateTimeRow(*slip, 0, this, QStringLiteral("Tarih        :"), QStringLiteral("Saat  :"));
+    DateTimePicker1 = when.date;
+    DateTimePicker2 = when.time;
 
     const DescriptionRows description = AddDescriptionRows(*slip, 1, this);
     Edit1 = description.box;
