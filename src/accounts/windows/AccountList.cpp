@@ -98,7 +98,7 @@ void narrowToAccount(TForm1& main, ListTab& list, qint64 id)
         list.narrow(BuildAccountListQuery(QStringLiteral("Cari NO ya Göre"), QString(), QString(), QString(),
                                           QString::number(id)));
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1gca_") + QString::fromUtf8(e.what()));
+        main.ReportError(QStringLiteral("1gca_"), e);
     }
 }
 
@@ -126,7 +126,7 @@ void DeleteCurrentAccount(TForm1& main, ListTab& list)
     } catch (const std::exception& e) {
         main.db()->transaction().rollback();
         main.RefreshViews();
-        main.ReportError(QStringLiteral("1tb4c_") + QString::fromUtf8(e.what()));
+        main.ReportError(QStringLiteral("1tb4c_"), e);
     }
 }
 

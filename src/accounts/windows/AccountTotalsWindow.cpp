@@ -38,7 +38,7 @@ void MenuItem40Click(TForm1& main)
         AccountTotalsWindow window(ReadAccountGroupTotals(*main.db()), &main);
         ExecModal(window);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1mi40c__") + QString::fromUtf8(e.what()));
+        main.ReportError(QStringLiteral("1mi40c__"), e);
     }
 }
 

@@ -28,10 +28,6 @@ constexpr int kMemoLimit = 100000;
 constexpr int kTypedColour = 0xF0FBFF; // a box typed into
 const char* const kAccountList = "Cari";
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 void setBase(QWidget* box, const QColor& colour)
 {
@@ -262,7 +258,7 @@ void TForm2::BitBtn3Click()
         }
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        m_main.ReportError(QStringLiteral("2bb3c_") + errorText(e));
+        m_main.ReportError(QStringLiteral("2bb3c_"), e);
     }
 }
 
@@ -290,7 +286,7 @@ bool TForm2::SaveAccount(int mode)
     } catch (const std::exception& e) {
         // The posting has rolled everything back.
         BitBtn3->setEnabled(true);
-        m_main.ReportError(QStringLiteral("2kdt_") + errorText(e));
+        m_main.ReportError(QStringLiteral("2kdt_"), e);
     }
     return false;
 }
@@ -323,7 +319,7 @@ void TForm2::Edit1Change(const QString& text)
         if (m_pickerSearch)
             m_pickerSearch(search);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tf2e1c_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tf2e1c_"), e);
     }
 }
 
@@ -401,7 +397,7 @@ std::optional<qint64> OpenAccountCard(TForm1& main, qint64 cariId, int mode,
         return window.savedId();
     } catch (const std::exception& e) {
         main.RefreshViews();
-        main.ReportError(QStringLiteral("1ckg__") + errorText(e));
+        main.ReportError(QStringLiteral("1ckg__"), e);
         return std::nullopt;
     }
 }

@@ -36,10 +36,6 @@ const QString DueRemoveCaption = QStringLiteral("Vade Tarini Sil");
 // The date the due box holds while it shows "YOK".
 const QDate NoDueDate(1900, 1, 1);
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // One page of the window: its panel (disabled until the window is set up)
 // and the panel's grid.
@@ -275,7 +271,7 @@ void TFormCariDekont::failedSave(const QString& tag, const std::exception& e)
 {
     // The posting has rolled its transaction back already.
     m_main.RefreshViews();
-    m_main.ReportError(tag + errorText(e));
+    m_main.ReportError(tag, e);
 }
 
 void TFormCariDekont::BitBtn2Click()
@@ -397,7 +393,7 @@ void TFormCariDekont::previewReceipt(QPushButton* button, bool thermal, const QS
     try {
         previewListReport(receiptReport(thermal), this, [](QDialog& d) { return ExecModal(d); });
     } catch (const std::exception& e) {
-        m_main.ReportError(errorTag + errorText(e));
+        m_main.ReportError(errorTag, e);
     }
     button->setEnabled(true);
 }
@@ -440,7 +436,7 @@ void TFormCariDekont::EditCariClick()
         pickAccount();
         EditCari->setText(SelectedCariUnvan);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfcdec_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfcdec_"), e);
     }
 }
 
@@ -451,7 +447,7 @@ void TFormCariDekont::EditCikanClick()
         EditCikan->setText(SelectedCariUnvan);
         TransferFromCariID = SelectedCariID;
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfcdecc_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfcdecc_"), e);
     }
 }
 
@@ -462,7 +458,7 @@ void TFormCariDekont::EditGirenClick()
         EditGiren->setText(SelectedCariUnvan);
         TransferToCariID = SelectedCariID;
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfcdegc_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfcdegc_"), e);
     }
 }
 
@@ -516,7 +512,7 @@ void TFormCariDekont::BitBtn6Click()
         loadAllTemplates();
     } catch (const std::exception& e) {
         m_main.db()->transaction().rollback();
-        m_main.ReportError(QStringLiteral("tfcdbb6c_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfcdbb6c_"), e);
     }
     BitBtn6->setEnabled(true);
 }
@@ -703,7 +699,7 @@ void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, 
         w.loadAllTemplates();
         ExecModal(w);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1cdg_") + errorText(e));
+        main.ReportError(QStringLiteral("1cdg_"), e);
     }
 }
 
@@ -721,7 +717,7 @@ void OpenAccountVoucherChange(TForm1& main, qint64 dataId)
         const std::optional<AccountSlipRow> row = ReadAccountSlipRow(*main.db(), dataId);
         OpenAccountSlip(main, QString(), row ? row->tur : QString(), AccountSlipMode::Change, 0, dataId);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1cdg_") + errorText(e));
+        main.ReportError(QStringLiteral("1cdg_"), e);
     }
 }
 

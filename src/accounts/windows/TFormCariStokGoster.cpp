@@ -38,10 +38,6 @@ constexpr int TopPanelHeightWrapped = 91;
 
 // Longer search texts are dropped.
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 QPushButton* makeButton(const QString& text, const QString& hint, QWidget* parent)
 {
@@ -418,7 +414,7 @@ void TFormCariStokGoster::runCardWindow(const std::function<void()>& open)
 
 void TFormCariStokGoster::reportError(const QString& tag, const std::exception& e)
 {
-    m_main.ReportError(tag + errorText(e));
+    m_main.ReportError(tag, e);
 }
 
 void OpenPicker(TForm1& main, PickerMode mode)
@@ -499,7 +495,7 @@ void AccountPickerSearch::Edit2Change()
         m_window.showList(BuildAccountListQuery(ComboBox2->currentText(), ComboBox3->currentText(),
                                                 ComboBox4->currentText(), ComboBox5->currentText(), text.trimmed()));
     } catch (const std::exception& e) {
-        m_window.main().ReportError(QStringLiteral("csge2chg_") + errorText(e));
+        m_window.main().ReportError(QStringLiteral("csge2chg_"), e);
     }
 }
 
@@ -537,7 +533,7 @@ void AccountPickerSearch::Button3Click()
     try {
         m_window.showList(BoundSql{QStringLiteral("Select * from Cari"), {}});
     } catch (const std::exception& e) {
-        m_window.main().ReportError(QStringLiteral("csgb3_") + errorText(e));
+        m_window.main().ReportError(QStringLiteral("csgb3_"), e);
     }
 }
 

@@ -514,7 +514,7 @@ void ListTab::showRowCount()
 
 void ListTab::report(const QString& tag, const std::exception& e)
 {
-    m_main.ReportError(tag + QString::fromUtf8(e.what()));
+    m_main.ReportError(tag, e);
 }
 
 } // namespace ferlo

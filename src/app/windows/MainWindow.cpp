@@ -40,15 +40,6 @@
 
 namespace ferlo {
 
-namespace {
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 TForm1::TForm1(const StartOptions& options, QWidget* parent)
     : QMainWindow(parent), m_options(options), m_ini(options.programFolder)
 {
@@ -321,7 +312,7 @@ bool TForm1::LoadSqlCatalogue()
             if (m_db)
                 m_db->transaction().rollback();
             RefreshViews();
-            ReportError(QStringLiteral("1ac_du_tb_") + errorText(e));
+            ReportError(QStringLiteral("1ac_du_tb_"), e);
         }
     }
     Warning(QStringLiteral("Program Başlatılamıyor!"), this);
@@ -352,7 +343,7 @@ void TForm1::WarnDueCheques()
         if (DueChequeWarningDate(*m_db, QDate::currentDate()))
             Information(QStringLiteral("Vade Tarihi Gelmiş Çek-Senet Hesabı Var."), this);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1wdc_") + errorText(e));
+        ReportError(QStringLiteral("1wdc_"), e);
     }
 }
 
@@ -363,7 +354,7 @@ void TForm1::LoadSettingsRecord()
     try {
         ferlo::LoadSettingsRecord(*m_db, m_settings);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1Qays_") + errorText(e));
+        ReportError(QStringLiteral("1Qays_"), e);
     }
 }
 
@@ -380,7 +371,7 @@ void TForm1::RefreshViews()
         LoadSettingsRecord();
         ReapplyKeptSearches();
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1arfsh_") + errorText(e));
+        ReportError(QStringLiteral("1arfsh_"), e);
     }
 }
 
@@ -462,7 +453,7 @@ void TForm1::PageControl2Change()
         if (ActiveList)
             ActiveList->enter();
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1pc2c_") + errorText(e));
+        ReportError(QStringLiteral("1pc2c_"), e);
     }
     // On the account tab the caption names the current account.
     QString caption = QString::fromUtf8(ProgramTitle);
@@ -486,7 +477,7 @@ bool TForm1::AskAdministratorPassword()
     try {
         stored = ReadAdministratorPassword(*m_db);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1aap_") + errorText(e));
+        ReportError(QStringLiteral("1aap_"), e);
         return false;
     }
     if (stored.isEmpty())
@@ -529,7 +520,7 @@ void TForm1::BackupDatabase(const QString& folder)
         }
     } catch (const std::exception& e) {
         Warning(QStringLiteral("Yedekleme Yapılamadı!"), this);
-        ReportError(QStringLiteral("1Yed2_") + errorText(e));
+        ReportError(QStringLiteral("1Yed2_"), e);
     }
 }
 
@@ -557,7 +548,7 @@ void TForm1::FormShow()
         }
     } catch (const std::exception& e) {
         AutoBackupRunning = false;
-        ReportError(QStringLiteral("1fsw_") + errorText(e));
+        ReportError(QStringLiteral("1fsw_"), e);
     }
 
     // The idle lock follows the settings record.
@@ -574,7 +565,7 @@ void TForm1::FormShow()
             else
                 TEkran->stop();
         } catch (const std::exception& e) {
-            ReportError(QStringLiteral("1fsweks_") + errorText(e));
+            ReportError(QStringLiteral("1fsweks_"), e);
         }
     }
 }
@@ -590,7 +581,7 @@ void TForm1::BitBtn16Click()
         m_lockOpen = false;
     } catch (const std::exception& e) {
         m_lockOpen = false;
-        ReportError(QStringLiteral("1bb16c") + errorText(e));
+        ReportError(QStringLiteral("1bb16c"), e);
     }
 }
 
@@ -600,7 +591,7 @@ void TForm1::TEkranTimer()
         if (m_idleLock.tick([] { return QCursor::pos().x(); }, m_lockOpen))
             BitBtn16Click();
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("fdetim_") + errorText(e));
+        ReportError(QStringLiteral("fdetim_"), e);
     }
 }
 
@@ -611,7 +602,7 @@ void TForm1::MenuItem49Click()
         users.showListPage();
         ExecModal(users);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1mi49c_") + errorText(e));
+        ReportError(QStringLiteral("1mi49c_"), e);
     }
 }
 
@@ -677,7 +668,7 @@ void TForm1::SaveMainWindowLayout()
         for (ListTab* l : m_lists)
             l->layoutState().saveIfChanged(m_ini, l->grid(), report);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1ckk__") + errorText(e));
+        ReportError(QStringLiteral("1ckk__"), e);
     }
 }
 
@@ -693,7 +684,7 @@ void TForm1::RestartProgram()
         arguments << QStringLiteral("--wait-lock");
         startDetached(QCoreApplication::applicationFilePath(), arguments);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1mi57c__") + errorText(e));
+        ReportError(QStringLiteral("1mi57c__"), e);
     }
 }
 
@@ -711,7 +702,7 @@ bool TForm1::runAddition(const QString& tag, Addition addition, bool refresh)
         m_db->transaction().rollback();
         if (refresh)
             RefreshViews();
-        ReportError(tag + errorText(e));
+        ReportError(tag, e);
         return false;
     }
 }
@@ -753,7 +744,7 @@ void TForm1::ReindexDatabase()
         if (!result.ok)
             ReportError(QStringLiteral("1iny_") + result.error);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1iny_") + errorText(e));
+        ReportError(QStringLiteral("1iny_"), e);
     }
 }
 
@@ -815,7 +806,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (m_keys->dispatch(keyContext(), *key))
             return true;
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1fsc_") + errorText(e));
+        ReportError(QStringLiteral("1fsc_"), e);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

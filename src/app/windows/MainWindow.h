@@ -167,6 +167,11 @@ public:
 
     // --- shared routines ------------------------------------------------
     void ReportError(const QString& text);
+    // The tag of the handler followed by the error's text.
+    void ReportError(const QString& tag, const std::exception& error)
+    {
+        ReportError(tag + QString::fromUtf8(error.what()));
+    }
     bool CheckInternetConnection(bool announce);
     // Reloads the settings record; an error is reported as "1Qays_".
     void LoadSettingsRecord();

@@ -72,7 +72,7 @@ void TFormEkranKilidi::SpeedTamamClick()
         EditSifre->setFocus();
         EditSifre->selectAll();
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("Fekstc_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("Fekstc_"), e);
     }
 }
 

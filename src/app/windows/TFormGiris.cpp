@@ -68,7 +68,7 @@ void TFormGiris::FormCreate()
             ExecModal(users);
         }
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfgfc_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("tfgfc_"), e);
         Warning(QStringLiteral("Program Açılamıyor!"), this);
         m_main.TerminateNow();
     }
@@ -114,7 +114,7 @@ void TFormGiris::BitBtn4Click()
         m_loggedIn = true;
         accept();
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("6bb4c_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("6bb4c_"), e);
     }
 }
 

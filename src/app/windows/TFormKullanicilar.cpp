@@ -343,7 +343,7 @@ void TFormKullanicilar::ButtonSilClick()
         }
         Information(result.message, this);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfksil_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("tfksil_"), e);
     }
     ButtonSil->setEnabled(true);
 }
@@ -366,7 +366,7 @@ void TFormKullanicilar::ButtonYetkilerClick()
         ComboRapor->setCurrentIndex(rights.Rapor);
         ComboIstatistik->setCurrentIndex(rights.Istatistik);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfkyet_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("tfkyet_"), e);
         return;
     }
     PageControl1->setCurrentWidget(PageRights);
@@ -403,7 +403,7 @@ void TFormKullanicilar::AddUser()
         showListPage();
     } catch (const std::exception& e) {
         ButtonKaydet->setEnabled(true);
-        m_main.ReportError(QStringLiteral("tfkyke_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("tfkyke_"), e);
         reject();
     }
 }
@@ -430,7 +430,7 @@ void TFormKullanicilar::ChangeUser()
         showListPage();
     } catch (const std::exception& e) {
         ButtonKaydet->setEnabled(true);
-        m_main.ReportError(QStringLiteral("tfkkbd_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("tfkkbd_"), e);
         reject();
     }
 }
@@ -458,7 +458,7 @@ void TFormKullanicilar::BitBtn8Click()
         }
         Information(result.message, this);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfkyet_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("tfkyet_"), e);
     }
     BitBtn8->setEnabled(true);
 }

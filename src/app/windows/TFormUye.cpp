@@ -168,7 +168,7 @@ void TFormUye::BitBtn7Click()
     } catch (const std::exception& e) {
         BitBtn7->setEnabled(true);
         Warning(QStringLiteral("bb7c-Balantı Yapılamadı!"), this);
-        m_main.ReportError(QStringLiteral("7bb7c_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("7bb7c_"), e);
     }
 }
 
@@ -186,7 +186,7 @@ void TFormUye::createCompanyFile()
         m_main.openCompanyFile();
     } catch (const std::exception& e) {
         // A failed creation has already removed its half-made file.
-        m_main.ReportError(QStringLiteral("7yvto_") + QString::fromUtf8(e.what()));
+        m_main.ReportError(QStringLiteral("7yvto_"), e);
         m_main.closeCompanyFile();
         Warning(QStringLiteral("Bağlantı Yapılamıyor.Sonra Tekrar Deneyiniz."), this);
         return;

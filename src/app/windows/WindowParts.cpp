@@ -211,7 +211,7 @@ void ShowTemplateSearch(QTableWidget& grid, TForm1& main, const QString& table, 
         ShowTemplates(grid, SearchDescriptionTemplates(*main.db(), table, text));
     } catch (const std::exception& e) {
         ShowTemplates(grid, {});
-        main.ReportError(QStringLiteral("1acara_") + QString::fromUtf8(e.what()));
+        main.ReportError(QStringLiteral("1acara_"), e);
     }
 }
 

@@ -46,10 +46,6 @@ constexpr int AccountColCikan = 6;
 const QString LabelProgramFailed = QStringLiteral("Barkod Düzenleme Programı Çalıştırılamıyor!");
 const QString StockAccountKeepDropped = QStringLiteral("\"Stok Hesabı\" Arama Koruması Kaldırıldı.");
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // The search boxes of the stock tab: the apostrophe (Shift+2 on a Turkish
 // keyboard) never gets in, and while the field is a name the Turkish
@@ -346,7 +342,7 @@ void EnsureCampaignColumn(TForm1& main)
         if (EnsureCampaignSchema(*db))
             main.ReportError(QStringLiteral("1katol_1_no such column: KampanyaID"));
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1katol_2_") + errorText(e));
+        main.ReportError(QStringLiteral("1katol_2_"), e);
     }
 }
 
@@ -391,7 +387,7 @@ void StockLists::ToolButton105Click()
             Warning(LabelProgramFailed, &m_main);
     } catch (const std::exception& e) {
         // Nothing was written: there is nothing to take back.
-        m_main.ReportError(QStringLiteral("1tt105c__") + errorText(e));
+        m_main.ReportError(QStringLiteral("1tt105c__"), e);
     }
     ToolButton105->setEnabled(true);
 }
@@ -484,7 +480,7 @@ StockLists* InstallStockLists(TForm1& main)
                 return;
             OpenStockVoucher(main, id, stockIn, links);
         } catch (const std::exception& e) {
-            main.ReportError(QStringLiteral("1tb50c_") + errorText(e));
+            main.ReportError(QStringLiteral("1tb50c_"), e);
         }
     };
     s.StockIn = account.addAction(QStringLiteral("Stok Girişi Ekle"), QStringLiteral("Stok Girişi Ekle   Ctrl + 1"),
@@ -503,7 +499,7 @@ StockLists* InstallStockLists(TForm1& main)
         try {
             lists->ToolButton116Click();
         } catch (const std::exception& e) {
-            lists->main().ReportError(QStringLiteral("1tb116c_") + errorText(e));
+            lists->main().ReportError(QStringLiteral("1tb116c_"), e);
         }
     });
     s.ToolButton116->setEnabled(false);

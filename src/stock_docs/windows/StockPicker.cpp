@@ -23,10 +23,6 @@ const QString FieldName = QStringLiteral("Stok Adı");
 const QString FieldSupplier = QStringLiteral("Tedarikçi");
 const QString PositionStart = QStringLiteral("Başında");
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -82,7 +78,7 @@ void StockPickerSearch::Edit4Change()
         m_window.showList(FilterStockList(ComboBox9->currentText(), text.trimmed(), ComboBox10->currentText(),
                                           DateEdit1->date(), DateEdit2->date()));
     } catch (const std::exception& e) {
-        m_window.main().ReportError(QStringLiteral("csge4c_") + errorText(e));
+        m_window.main().ReportError(QStringLiteral("csge4c_"), e);
     }
 }
 
@@ -99,7 +95,7 @@ void StockPickerSearch::Button10Click()
     try {
         m_window.showList(BoundSql{QStringLiteral("select * from Stok"), {}});
     } catch (const std::exception& e) {
-        m_window.main().ReportError(QStringLiteral("csgb10_") + errorText(e));
+        m_window.main().ReportError(QStringLiteral("csgb10_"), e);
     }
 }
 
@@ -172,7 +168,7 @@ void PickStock(TForm1& main, StockHandOver handOver)
         EnsureCampaignColumn(main);
         OpenPicker(main, StockPickerMode(std::move(handOver)));
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1sgos_") + errorText(e));
+        main.ReportError(QStringLiteral("1sgos_"), e);
     }
 }
 

@@ -35,10 +35,6 @@ constexpr int kMemoLimit = 100000;
 const char* const kStockList = "Stok";
 const QString kStockPickerCaption = QStringLiteral("STOK SEÇİM");
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // Capitals the Turkish way as the text is typed or set ("ali" shows "ALİ").
 class TurkishCapitals : public QValidator {
@@ -321,7 +317,7 @@ void TFormStok::BitBtn3Click()
         m_main.ShortcutPanelStale = true;
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        m_main.ReportError(QStringLiteral("stbb3c_") + errorText(e));
+        m_main.ReportError(QStringLiteral("stbb3c_"), e);
     }
 }
 
@@ -364,7 +360,7 @@ bool TFormStok::SaveStockCard(int mode)
         // The posting has rolled everything back.
         BitBtn3->setEnabled(true);
         show();
-        m_main.ReportError(QStringLiteral("yeni_stok_ekle_") + errorText(e));
+        m_main.ReportError(QStringLiteral("yeni_stok_ekle_"), e);
     }
     return false;
 }
@@ -385,7 +381,7 @@ void TFormStok::Edit1Change(const QString& text)
         if (TFormCariStokGoster* picker = openStockPicker())
             picker->showList(search);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfse1c_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfse1c_"), e);
     }
 }
 
@@ -425,7 +421,7 @@ void TFormStok::ComboBox5CloseUp(int index)
         ComboBox5->addItems({Ean8Item, Ean13Item, *code});
         ComboBox5->setCurrentIndex(2);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfscb5cu__") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfscb5cu__"), e);
     }
 }
 
@@ -448,7 +444,7 @@ void TFormStok::ComboBox5Exit()
             ComboBox5->setEditText(QString());
         }
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfdmi1c_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfdmi1c_"), e);
     }
     m_checkingBarcode = false;
 }
@@ -537,7 +533,7 @@ std::optional<qint64> OpenStockCard(TForm1& main, qint64 stockId, int mode, cons
         return window.savedId();
     } catch (const std::exception& e) {
         main.RefreshViews();
-        main.ReportError(QStringLiteral("1skg__") + errorText(e));
+        main.ReportError(QStringLiteral("1skg__"), e);
         return std::nullopt;
     }
 }
@@ -570,7 +566,7 @@ void DeleteCurrentStockCard(TForm1& main, ListTab& list)
     } catch (const std::exception& e) {
         main.db()->transaction().rollback();
         main.RefreshViews();
-        main.ReportError(QStringLiteral("1tb29c_") + errorText(e));
+        main.ReportError(QStringLiteral("1tb29c_"), e);
     }
 }
 

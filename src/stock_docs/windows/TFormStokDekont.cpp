@@ -26,10 +26,6 @@ namespace ferlo {
 
 namespace {
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // Opens the "Stok Hesabı" list again on movement `id` (when it is loaded).
 void showMovement(const StockVoucherLinks& links, qint64 id)
@@ -211,7 +207,7 @@ void TFormStokDekont::SaveNewSlip()
         // The posting has rolled back; the window stays open, its save
         // button disabled.
         m_main.db()->transaction().rollback();
-        m_main.ReportError(QStringLiteral("tfsdk_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfsdk_"), e);
     }
 }
 
@@ -230,7 +226,7 @@ void TFormStokDekont::SaveChangedSlip()
         accept();
     } catch (const std::exception& e) {
         m_main.db()->transaction().rollback();
-        m_main.ReportError(QStringLiteral("tfsdd_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfsdd_"), e);
     }
 }
 
@@ -276,7 +272,7 @@ void TFormStokDekont::BitBtn6Click()
     } catch (const std::exception& e) {
         m_main.db()->transaction().rollback();
         Warning(StockSlipText::TemplateDeleteFailed, this);
-        m_main.ReportError(QStringLiteral("tfsdbb6c_") + errorText(e));
+        m_main.ReportError(QStringLiteral("tfsdbb6c_"), e);
     }
 }
 
@@ -356,7 +352,7 @@ void OpenStockVoucher(TForm1& main, qint64 stockId, bool stockIn, const StockVou
         w.loadAllTemplates();
         ExecModal(w);
     } catch (const std::exception& e) {
-        main.ReportError((stockIn ? QStringLiteral("1misgec_") : QStringLiteral("1miscec_")) + errorText(e));
+        main.ReportError(stockIn ? QStringLiteral("1misgec_") : QStringLiteral("1miscec_"), e);
     }
 }
 
@@ -380,7 +376,7 @@ void OpenStockVoucherChange(TForm1& main, qint64 movementId, const StockVoucherL
         w.loadAllTemplates();
         ExecModal(w);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1tb51c_") + errorText(e));
+        main.ReportError(QStringLiteral("1tb51c_"), e);
     }
 }
 
@@ -401,7 +397,7 @@ void DeleteStockMovement(TForm1& main, qint64 movementId, const StockVoucherLink
     } catch (const std::exception& e) {
         main.db()->transaction().rollback();
         main.RefreshViews();
-        main.ReportError(QStringLiteral("1tb53c_") + errorText(e));
+        main.ReportError(QStringLiteral("1tb53c_"), e);
     }
 }
 
