@@ -306,3 +306,13 @@ TEST_F(ListFrame, TheHiddenChordsSwitchTheReportDiagnostics)
     QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(messages.isEmpty());
 }
+
+TEST_F(ListFrame, ColumnWidthsStayWhenTheListIsLoadedAgain)
+{
+    main->showMainTab(TForm1::TabKasa);
+    list->grid()->setColumnWidth(1, 250);
+    list->reload();
+    list->searchBox->setText("KUTU1");
+    main->RefreshViews();
+    EXPECT_EQ(250, list->grid()->columnWidth(1));
+}

@@ -151,6 +151,24 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
     });
 }
 
+void ListGrid::setModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = this->model())
+        disconnect(old, nullptr, this, nullptr);
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_widthsBeforeReset.clear();
+        for (int c = 0; c < this->model()->columnCount(); ++c)
+            m_widthsBeforeReset.push_back(columnWidth(c));
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 0; c < int(m_widthsBeforeReset.size()) && c < this->model()->columnCount(); ++c)
+            setColumnWidth(c, m_widthsBeforeReset[size_t(c)]);
+    });
+}
+
 void ListGrid::setFontSizeRange(int minimum, int maximum)
 {
     m_minFontSize = minimum;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QTableView>
 
@@ -81,6 +83,10 @@ public:
     int minimumFontSize() const { return m_minFontSize; }
     int maximumFontSize() const { return m_maxFontSize; }
 
+    // A reset of the model (a list loaded again) keeps the column widths the
+    // user set or the saved layout gave.
+    void setModel(QAbstractItemModel* model) override;
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -95,6 +101,7 @@ private:
     // A mouse button is down on the column header: sizes changed now are
     // the user's.
     bool m_headerMouseDown = false;
+    std::vector<int> m_widthsBeforeReset;
 };
 
 } // namespace ferlo

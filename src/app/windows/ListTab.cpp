@@ -111,18 +111,6 @@ ListTab::ListTab(TForm1& main, ListSpec definition, QWidget* parent)
     m_grid->verticalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_grid, 1);
-    // A reload resets the model; the column widths and font the user set
-    // (or the saved layout gave) stay.
-    auto widths = std::make_shared<std::vector<int>>();
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
-        widths->clear();
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            widths->push_back(m_grid->columnWidth(c));
-    });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this, widths] {
-        for (int c = 0; c < int(widths->size()) && c < m_model->columnCount(); ++c)
-            m_grid->setColumnWidth(c, (*widths)[size_t(c)]);
-    });
     if (!m_spec.sorts.empty()) {
         m_grid->horizontalHeader()->setSectionsClickable(true);
         connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListTab::sortBy);
