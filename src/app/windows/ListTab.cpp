@@ -327,9 +327,10 @@ void ListTab::setFiltered(bool filtered)
 {
     m_filterInEffect = filtered;
     m_narrowed = false;
-    if (showAllAction && !filtered) {
-        showAllAction->setEnabled(false);
-        showAllAction->setToolTip(QString());
+    if (showAllAction) {
+        const bool offered = filtered && !m_spec.showAllOnSearchHint.isEmpty();
+        showAllAction->setEnabled(offered);
+        showAllAction->setToolTip(offered ? m_spec.showAllOnSearchHint : QString());
     }
     m_grid->setStyleSheet(filtered ? QString::fromLatin1(kFilteredStyle) : QString());
     if (m_totalsLine)

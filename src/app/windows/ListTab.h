@@ -81,6 +81,8 @@ struct ListSpec {
     bool dates = false;       // "İlk Tarih" and "Son Tarih" boxes
     bool keepSearch = true;   // the "Aramayı Koru" box
     bool openAtStart = false; // loaded right after login, not on the first visit
+    // When set, a search enables the show-all action too, with this hint.
+    QString showAllOnSearchHint;
     QString reloadHint = QStringLiteral("Yeniden Yükle");
     std::optional<ListReportSpec> report;
     // The totals line: money (or quantity) fields summed on demand.

@@ -157,14 +157,11 @@ ListSpec stockSpec(StockLists& lists)
         EnsureCampaignColumn(main);
         return BoundSql{QStringLiteral("select * from Stok"), {}};
     };
-    definition.filter = [&lists](const ListFilter& f) -> std::optional<BoundSql> {
-        // A search shows the way back to the whole list.
-        if (lists.ToolButton119) {
-            lists.ToolButton119->setEnabled(true);
-            lists.ToolButton119->setToolTip(QStringLiteral("Bütün Stok Kayıtlarını Görüntüle"));
-        }
+    definition.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
         return FilterStockList(f.combos.value(0), f.text, f.combos.value(1), f.first, f.last);
     };
+    // A search shows the way back to the whole list.
+    definition.showAllOnSearchHint = QStringLiteral("Bütün Stok Kayıtlarını Görüntüle");
     definition.combos = {{StockSearch::fields(), int(StockSearch::fields().indexOf(QStringLiteral("Stok Adı"))),
                     QStringLiteral("Arama Alanı")},
                    {StockSearch::positions(), 0, QStringLiteral("Arama Şekli")}};
