@@ -32,6 +32,10 @@ std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QStr
 // each file is opened (or generated) once.
 Database& CachedGeneratedCompany(const QString& folder, const QString& name, const GeneratorOptions& options);
 
+// The folder of the generated files of a benchmark program (set by its
+// main, BenchMain.cpp).
+const QString& BenchDataFolder();
+
 // The barcode of the n-th generated stock card (n from 1): "869" followed by
 // nine digits and the GS1 check digit.
 QString generatedBarcode(qint64 n);

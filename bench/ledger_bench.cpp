@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,8 +28,6 @@ namespace {
 constexpr int kCards = 10000;
 constexpr int kBoxes = 100;
 
-QString g_dataFolder;
-
 // The company file with `rows` rows in each ledger, generated when missing.
 Database& company(int rows)
 {
@@ -39,7 +36,7 @@ Database& company(int rows)
     options.stock = kCards;
     options.movements = rows;
     options.cashBoxes = kBoxes;
-    return CachedGeneratedCompany(g_dataFolder, QStringLiteral("ledger-v1-%1").arg(rows), options);
+    return CachedGeneratedCompany(BenchDataFolder(), QStringLiteral("ledger-v1-%1").arg(rows), options);
 }
 
 // Runs `recompute(id)` over the cards in turn, inside one open transaction
@@ -79,13 +76,3 @@ BENCHMARK(RecomputeStock)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark
 BENCHMARK(RecomputeCashBox)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
-    QDir().mkpath(g_dataFolder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,10 +10,8 @@
 #include "store/CompanyFile.h"
 #include "store/Database.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,14 +22,12 @@ using namespace ferlo;
 
 namespace {
 
-QString g_dataFolder;
-
 Database& company(int rows)
 {
     GeneratorOptions options;
     options.accounts = 1000;
     options.movements = rows;
-    return CachedGeneratedCompany(g_dataFolder, QStringLiteral("list-v1-%1").arg(rows), options);
+    return CachedGeneratedCompany(BenchDataFolder(), QStringLiteral("list-v1-%1").arg(rows), options);
 }
 
 std::vector<ListColumn> columns()
@@ -86,14 +82,3 @@ BENCHMARK(ScrollListToTheEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillise
 BENCHMARK(SumList)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
-    QDir().mkpath(g_dataFolder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

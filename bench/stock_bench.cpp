@@ -7,7 +7,6 @@
 #include "store/Database.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -17,13 +16,11 @@ using namespace ferlo;
 
 namespace {
 
-QString g_dataFolder;
-
 Database& company(int cards)
 {
     GeneratorOptions options;
     options.stock = cards;
-    return CachedGeneratedCompany(g_dataFolder, QStringLiteral("stock-v1-%1").arg(cards), options);
+    return CachedGeneratedCompany(BenchDataFolder(), QStringLiteral("stock-v1-%1").arg(cards), options);
 }
 
 void FindStockByBarcode(benchmark::State& state)
@@ -65,13 +62,3 @@ BENCHMARK(FindStockByNumber)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicros
 BENCHMARK(SearchStockNameContains)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
-    QDir().mkpath(g_dataFolder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
