@@ -430,36 +430,31 @@ void TFormCariDekont::pickAccount()
     SelectedCariUnvan = m_main.SelectedCariUnvan;
 }
 
-void TFormCariDekont::EditCariClick()
+void TFormCariDekont::pickAccountInto(QLineEdit* box, qint64* id, const QString& tag)
 {
     try {
         pickAccount();
-        EditCari->setText(SelectedCariUnvan);
+        box->setText(SelectedCariUnvan);
+        if (id)
+            *id = SelectedCariID;
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfcdec_"), e);
+        m_main.ReportError(tag, e);
     }
+}
+
+void TFormCariDekont::EditCariClick()
+{
+    pickAccountInto(EditCari, nullptr, QStringLiteral("tfcdec_"));
 }
 
 void TFormCariDekont::EditCikanClick()
 {
-    try {
-        pickAccount();
-        EditCikan->setText(SelectedCariUnvan);
-        TransferFromCariID = SelectedCariID;
-    } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfcdecc_"), e);
-    }
+    pickAccountInto(EditCikan, &TransferFromCariID, QStringLiteral("tfcdecc_"));
 }
 
 void TFormCariDekont::EditGirenClick()
 {
-    try {
-        pickAccount();
-        EditGiren->setText(SelectedCariUnvan);
-        TransferToCariID = SelectedCariID;
-    } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfcdegc_"), e);
-    }
+    pickAccountInto(EditGiren, &TransferToCariID, QStringLiteral("tfcdegc_"));
 }
 
 void TFormCariDekont::searchTemplates(const QString& text)

@@ -127,6 +127,8 @@ private:
     // Runs the picker and takes over its selection (the previous one when
     // it was cancelled).
     void pickAccount();
+    // The picker for one account box: its title shown, its ID kept in `id`.
+    void pickAccountInto(QLineEdit* box, qint64* id, const QString& tag);
     void previewReceipt(QPushButton* button, bool thermal, const QString& errorTag);
     AccountSlip slipOfPage() const;
     AccountTransfer transferOfPage() const;
