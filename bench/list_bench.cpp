@@ -6,7 +6,7 @@
 // The files are generated once into bench/data/ beside this program.
 
 #include "CompanyGenerator.h"
-#include "app/ListModel.h"
+#include "ui/ListModel.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
 

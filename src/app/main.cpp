@@ -1,5 +1,5 @@
 #include "accounts/windows/AccountList.h"
-#include "app/ProgramInfo.h"
+#include "session/ProgramInfo.h"
 #include "app/windows/MainWindow.h"
 #include "platform/ProgramFolder.h"
 #include "store/Values.h"

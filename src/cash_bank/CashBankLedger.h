@@ -137,17 +137,4 @@ struct TransferPair {
 // there. A transfer of amount 0 is found as well.
 std::optional<TransferPair> FindTransferPair(Database& db, Ledger ledger, qint64 kod);
 
-// The program-wide current and selected cash box and bank account.
-// Current: the place shown on the cash-box and bank tabs (1 until the
-// settings give the defaults). Selected: the place last chosen in a picker or
-// loaded by a window; the voucher, payment and settlement saves post to it.
-struct PlaceSelection {
-    qint16 CurrentCashBoxID = 1;
-    qint16 CurrentBankID = 1;
-    qint64 SelectedCashBoxID = 0;
-    QString SelectedCashBoxName;
-    qint64 SelectedBankID = 0;
-    QString SelectedBankName;
-};
-
 } // namespace ferlo

@@ -142,6 +142,7 @@ void Database::close()
 {
     if (!m_db)
         return;
+    m_transaction.setCommitListener({});
     m_transaction.commit();
     qDeleteAll(m_statements);
     m_statements.clear();

@@ -21,6 +21,8 @@ void Transaction::commit()
         return;
     m_db.exec("COMMIT");
     m_active = false;
+    if (m_committed)
+        m_committed();
 }
 
 void Transaction::rollback() noexcept

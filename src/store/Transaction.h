@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace ferlo {
 
 class Database;
@@ -20,9 +22,14 @@ public:
     // Rolls back when open; nothing otherwise.
     void rollback() noexcept;
 
+    // Called after every commit of a posting (the session announces it to
+    // the open lists). Closing the connection commits without it.
+    void setCommitListener(std::function<void()> listener) { m_committed = std::move(listener); }
+
 private:
     Database& m_db;
     bool m_active = false;
+    std::function<void()> m_committed;
 };
 
 } // namespace ferlo

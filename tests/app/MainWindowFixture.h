@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 
 #include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/Messages.h"
 #include "app/windows/TFormGiris.h"
 #include "store/Posting.h"
 

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-#include "app/SqlCatalogue.h"
+#include "session/SqlCatalogue.h"
 #include "stock_docs/Barcode.h"
 #include "stock_docs/StockCard.h"
 #include "store/Posting.h"

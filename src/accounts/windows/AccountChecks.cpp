@@ -1,15 +1,16 @@
 #include "accounts/windows/AccountChecks.h"
 
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
 
 namespace ferlo {
 
-bool ConfirmPassiveAccount(TForm1& main)
+bool ConfirmPassiveAccount(Shell& shell)
 {
-    if (main.CurrentAccountHesap != QLatin1String("Pasif"))
+    if (shell.session().CurrentAccountHesap != QLatin1String("Pasif"))
         return true;
-    return Confirm(QStringLiteral("Bu Carinin Hesap Durumu \"Pasif\". Devam Edilsin Mi?"), &main);
+    return Confirm(QStringLiteral("Bu Carinin Hesap Durumu \"Pasif\". Devam Edilsin Mi?"), shell.mainWidget());
 }
 
 } // namespace ferlo

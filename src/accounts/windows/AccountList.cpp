@@ -5,12 +5,12 @@
 #include "accounts/windows/AccountTotalsWindow.h"
 #include "accounts/windows/TForm2.h"
 #include "accounts/windows/TFormCariDekont.h"
-#include "app/ProgramInfo.h"
-#include "app/windows/KeyDispatcher.h"
-#include "app/windows/Layouts.h"
-#include "app/windows/ListTab.h"
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/Layouts.h"
+#include "ui/ListTab.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
 #include "store/Database.h"
 #include "store/Sequences.h"
 
@@ -92,48 +92,48 @@ void fieldChanged(ListTab& list)
     }
 }
 
-void narrowToAccount(TForm1& main, ListTab& list, qint64 id)
-{
-    try {
-        list.narrow(BuildAccountListQuery(QStringLiteral("Cari NO ya Göre"), QString(), QString(), QString(),
-                                          QString::number(id)));
-    } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1gca_"), e);
-    }
-}
-
 } // namespace
 
-void DeleteCurrentAccount(TForm1& main, ListTab& list)
+void ShowAccount(Shell& shell, qint64 cariId)
 {
-    const qint64 id = list.currentId();
-    if (id <= 0 || !MayDelete(main.currentUser().Cari))
+    ListTab* list = shell.list(QString::fromLatin1(AccountListName));
+    if (!list)
         return;
     try {
-        const std::vector<CensusLine> census = AccountCensus(*main.db(), id);
-        if (AnyLinked(census)) {
-            Information(QStringLiteral("Bu Cari Hareket Görmüş Silinemez."), &main);
-            Information(CensusMessage(census), &main);
-            return;
-        }
-        if (!WarningOkCancel(QStringLiteral("Cari Silinecek ?"), &main))
-            return;
-        if (!DeleteUnusedAccount(*main.db(), id))
-            return;
-        main.RefreshViews();
-        list.reload();
-        list.selectId(nearestEarlierId(*main.db(), "Cari", id));
+        list->narrow(BuildAccountListQuery(QStringLiteral("Cari NO ya Göre"), QString(), QString(), QString(),
+                                           QString::number(cariId)));
     } catch (const std::exception& e) {
-        main.db()->transaction().rollback();
-        main.RefreshViews();
-        main.ReportError(QStringLiteral("1tb4c_"), e);
+        shell.ReportError(QStringLiteral("1gca_"), e);
     }
 }
 
-ListTab* InstallAccountList(TForm1& main)
+void DeleteCurrentAccount(Shell& shell, ListTab& list)
+{
+    const qint64 id = list.currentId();
+    if (id <= 0 || !MayDelete(shell.session().currentUser().Cari))
+        return;
+    try {
+        const std::vector<CensusLine> census = AccountCensus(*shell.session().db(), id);
+        if (AnyLinked(census)) {
+            Information(QStringLiteral("Bu Cari Hareket Görmüş Silinemez."), shell.mainWidget());
+            Information(CensusMessage(census), shell.mainWidget());
+            return;
+        }
+        if (!WarningOkCancel(QStringLiteral("Cari Silinecek ?"), shell.mainWidget()))
+            return;
+        if (!DeleteUnusedAccount(*shell.session().db(), id))
+            return;
+        list.reload();
+        list.selectId(nearestEarlierId(*shell.session().db(), "Cari", id));
+    } catch (const std::exception& e) {
+        shell.ReportError(QStringLiteral("1tb4c_"), e);
+    }
+}
+
+ListTab* InstallAccountList(Shell& shell)
 {
     ListSpec definition;
-    definition.name = QStringLiteral("Cari");
+    definition.name = QString::fromLatin1(AccountListName);
     definition.gridSection = QStringLiteral("CAGrd");
     definition.columns = accountColumns();
     definition.base = [] { return BoundSql{QStringLiteral("Select * from Cari"), {}}; };
@@ -176,62 +176,61 @@ ListTab* InstallAccountList(TForm1& main)
     report.sums = {{QStringLiteral("Toplam Bakiye ="), "Bakiye"}};
     report.rowCount = true;
     definition.report = report;
-    definition.rowChanged = [&main](ListTab& list) {
+    definition.rowChanged = [&shell](ListTab& list) {
         const int row = list.currentRow();
         if (row < 0)
             return;
-        main.CurrentAccountID = list.model()->idAt(row);
-        main.CurrentAccountUnvan = list.model()->value(row, "Unvan").toString();
-        main.CurrentAccountHesap = list.model()->value(row, "Hesap").toString();
-        if (main.PageControl2->currentIndex() == TForm1::TabCari)
-            main.setWindowTitle(QString::fromUtf8(ProgramTitle) + QStringLiteral(" - ") + main.CurrentAccountUnvan);
+        shell.session().CurrentAccountID = list.model()->idAt(row);
+        shell.session().CurrentAccountUnvan = list.model()->value(row, "Unvan").toString();
+        shell.session().CurrentAccountHesap = list.model()->value(row, "Hesap").toString();
+        shell.UpdateCaption();
     };
     definition.setup = [](ListTab& list) {
         QObject::connect(list.comboBoxes[ComboField], &QComboBox::currentIndexChanged, &list,
                          [&list] { fieldChanged(list); });
         list.searchBox->setPlaceholderText(QStringLiteral("ARA"));
-        list.searchBox->setMaxLength(TForm1::MaxSearchText);
+        list.searchBox->setMaxLength(MaxSearchText);
     };
 
-    ListTab* list = main.addList(TForm1::TabCari, std::move(definition), QStringLiteral("Kayıtlı Cariler"));
+    ListTab* list = shell.addList(Shell::TabCari, std::move(definition), QStringLiteral("Kayıtlı Cariler"));
     ListTab& l = *list;
 
-    auto allowed = [&main] { return MayAddOrChange(main.currentUser().Cari); };
+    auto allowed = [&shell] { return MayAddOrChange(shell.session().currentUser().Cari); };
     QAction* add = l.addAction(QStringLiteral("Yeni Cari Ekle"),
-                               QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. Ekle.  Ctrl + E"), [&main, allowed] {
+                               QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. Ekle.  Ctrl + E"), [&shell, allowed] {
                                    if (!allowed())
                                        return;
-                                   if (const auto id = OpenAccountCard(main, 0, 1))
-                                       main.ShowAccount(*id);
+                                   if (const auto id = OpenAccountCard(shell, 0, 1))
+                                       ShowAccount(shell, *id);
                                });
     QAction* edit = l.addAction(
         QStringLiteral("Değiştir"),
         QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. İletişim Bilgilerini Değiştir.  Ctrl + D"),
-        [&main, &l, allowed] {
+        [&shell, &l, allowed] {
             if (!allowed() || l.currentId() <= 0)
                 return;
-            if (const auto id = OpenAccountCard(main, l.currentId(), 2))
-                main.ShowAccount(*id);
+            if (const auto id = OpenAccountCard(shell, l.currentId(), 2))
+                ShowAccount(shell, *id);
         });
     l.setEditAction(edit);
-    QAction* note = l.addAction(QStringLiteral("Not"), QStringLiteral("Not   Ctrl+N"), [&main, &l, allowed] {
+    QAction* note = l.addAction(QStringLiteral("Not"), QStringLiteral("Not   Ctrl+N"), [&shell, &l, allowed] {
         if (!allowed() || l.currentId() <= 0)
             return;
-        if (const auto id = OpenAccountCard(main, l.currentId(), 3))
-            main.ShowAccount(*id);
+        if (const auto id = OpenAccountCard(shell, l.currentId(), 3))
+            ShowAccount(shell, *id);
     });
     QAction* remove = l.addAction(
         QStringLiteral("Sil"),
         QStringLiteral("Cari'nin Bütün İletişim Bilgileri Ve Yaptığı Parasal İşlemlerini Sil.  Ctrl + S"),
-        [&main, &l] { DeleteCurrentAccount(main, l); });
+        [&shell, &l] { DeleteCurrentAccount(shell, l); });
     QAction* showAll =
         l.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L"));
-    l.addAction(QStringLiteral("Listeyi Topla"), QStringLiteral("Listeyi Topla"), [&main] { MenuItem40Click(main); },
+    l.addAction(QStringLiteral("Listeyi Topla"), QStringLiteral("Listeyi Topla"), [&shell] { MenuItem40Click(shell); },
                 false);
     l.addAction(QStringLiteral("Standart Kolon Ayarları"), QStringLiteral("Standart Kolon Ayarları  Ctrl + K"),
-                [&main, &l] {
+                [&shell, &l] {
                     // The columns a shop reads most, the rest hidden.
-                    const int wide = (main.width() - 720) / 2;
+                    const int wide = (shell.mainWidget()->width() - 720) / 2;
                     for (int c = 0; c < l.model()->columnCount(); ++c) {
                         int width = 0;
                         if (c == ColID || c == ColTarih)
@@ -257,9 +256,9 @@ ListTab* InstallAccountList(TForm1& main)
         {"Virman Borç", AccountSlipKind::VirmanBorc},      {"Virman Alacak", AccountSlipKind::VirmanAlacak},
         {"Açılış Borç", AccountSlipKind::AcilisBorc},      {"Açılış Alacak", AccountSlipKind::AcilisAlacak}};
     for (const auto& [caption, kind] : vouchers) {
-        money->addAction(QString::fromUtf8(caption), &l, [&main, &l, kind = kind] {
-            if (l.currentId() > 0 && MayAddOrChange(main.currentUser().CariHesap))
-                OpenAccountVoucher(main, kind);
+        money->addAction(QString::fromUtf8(caption), &l, [&shell, &l, kind = kind] {
+            if (l.currentId() > 0 && MayAddOrChange(shell.session().currentUser().CariHesap))
+                OpenAccountVoucher(shell, kind);
         });
     }
     auto* reminder = new QAction(QStringLiteral("Yazı Büyüklüğü İçin   Ctrl + Fare Tekerlek"), &l);
@@ -268,15 +267,14 @@ ListTab* InstallAccountList(TForm1& main)
     l.grid()->setColumnHidden(ColSTarih, true);
 
     // A reload leaves the narrowed state.
-    QObject::connect(l.reloadButton, &QAbstractButton::clicked, &l, [&main] {
-        main.ShowTimedNotification(4000, QStringLiteral("KAYITLI CARİLER"),
+    QObject::connect(l.reloadButton, &QAbstractButton::clicked, &l, [&shell] {
+        shell.ShowTimedNotification(4000, QStringLiteral("KAYITLI CARİLER"),
                                    QStringLiteral("Bütün Kayıtlı Carilerin(Müşteri,Ürün Tedarikcisi,Eleman Vb.) "
                                                   "Bilgileri İle Birlikte Gösterildiği Ekran."));
     });
-    main.ShowAccountHook = [&main, &l](qint64 id) { narrowToAccount(main, l, id); };
 
     const QString context = l.definition().name;
-    KeyDispatcher& keys = main.keys();
+    KeyDispatcher& keys = shell.keys();
     const auto ctrl = Qt::ControlModifier;
     keys.add(context, QKeyCombination(ctrl, Qt::Key_E), [add] { add->trigger(); });
     keys.add(context, QKeyCombination(ctrl, Qt::Key_D), [edit] { edit->trigger(); });

@@ -5,14 +5,21 @@
 namespace ferlo {
 
 class ListTab;
-class TForm1;
+class Shell;
+
+// The account list's name (its key context).
+inline constexpr const char* AccountListName = "Cari";
 
 // "Kayıtlı Cariler": the account list, the first sub-tab of the "Cari" main
 // tab. Its current row is the current account of the program.
-ListTab* InstallAccountList(TForm1& main);
+ListTab* InstallAccountList(Shell& shell);
 
 // The account list's delete button: the census of linked rows, the
 // question, the delete and the move to the nearest earlier account.
-void DeleteCurrentAccount(TForm1& main, ListTab& list);
+void DeleteCurrentAccount(Shell& shell, ListTab& list);
+
+// The account list narrowed to one account (after a posting on it), with
+// "Tümü" back to the whole list on the same account.
+void ShowAccount(Shell& shell, qint64 cariId);
 
 } // namespace ferlo

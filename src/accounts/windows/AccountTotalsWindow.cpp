@@ -1,7 +1,8 @@
 #include "accounts/windows/AccountTotalsWindow.h"
 
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -32,13 +33,13 @@ AccountTotalsWindow::AccountTotalsWindow(const AccountGroupTotals& t, QWidget* p
         Edit20->setStyleSheet(QStringLiteral("color: red;"));
 }
 
-void MenuItem40Click(TForm1& main)
+void MenuItem40Click(Shell& shell)
 {
     try {
-        AccountTotalsWindow window(ReadAccountGroupTotals(*main.db()), &main);
+        AccountTotalsWindow window(ReadAccountGroupTotals(*shell.session().db()), shell.mainWidget());
         ExecModal(window);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1mi40c__"), e);
+        shell.ReportError(QStringLiteral("1mi40c__"), e);
     }
 }
 

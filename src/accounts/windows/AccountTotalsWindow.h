@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace ferlo {
 
-class TForm1;
+class Shell;
 
 // "Genel Toplam": the debit and credit sums of active, passive and all
 // account cards and the balance of all, red when the company owes.
@@ -27,6 +27,6 @@ public:
 };
 
 // "Listeyi Topla" of the account list: reads the sums and shows the window.
-void MenuItem40Click(TForm1& main);
+void MenuItem40Click(Shell& shell);
 
 } // namespace ferlo

@@ -1,14 +1,16 @@
 #include "accounts/windows/TForm2.h"
 
 #include "accounts/AccountSearch.h"
-#include "app/windows/AmountBox.h"
-#include "app/windows/DateBox.h"
-#include "app/windows/Gradient.h"
-#include "app/windows/ListTab.h"
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
-#include "app/windows/NotificationPopup.h"
-#include "app/windows/WindowParts.h"
+#include "accounts/windows/AccountList.h"
+#include "ui/AmountBox.h"
+#include "ui/DateBox.h"
+#include "ui/Gradient.h"
+#include "ui/ListTab.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
+#include "ui/NotificationPopup.h"
+#include "ui/WindowParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,7 +28,6 @@ namespace {
 
 constexpr int kMemoLimit = 100000;
 constexpr int kTypedColour = 0xF0FBFF; // a box typed into
-const char* const kAccountList = "Cari";
 
 
 void setBase(QWidget* box, const QColor& colour)
@@ -37,11 +38,10 @@ void setBase(QWidget* box, const QColor& colour)
 }
 
 // The account list of the main window, when it is the visible list.
-ListTab* visibleAccountList(TForm1& main)
+ListTab* visibleAccountList(Shell& shell)
 {
-    ListTab* list = main.list(QString::fromLatin1(kAccountList));
-    if (!list || main.ActiveList != list || !main.PageControl2
-        || main.PageControl2->currentIndex() != TForm1::TabCari)
+    ListTab* list = shell.list(QString::fromLatin1(AccountListName));
+    if (!list || shell.activeList() != list || shell.currentTab() != Shell::TabCari)
         return nullptr;
     return list;
 }
@@ -50,13 +50,13 @@ ListTab* visibleAccountList(TForm1& main)
 
 // --- the window ---------------------------------------------------------------
 
-TForm2::TForm2(TForm1& main, std::function<void(const BoundSql&)> pickerSearch, QWidget* parent)
-    : QDialog(parent ? parent : &main), m_main(main), m_pickerSearch(std::move(pickerSearch))
+TForm2::TForm2(Shell& shell, std::function<void(const BoundSql&)> pickerSearch, QWidget* parent)
+    : QDialog(parent ? parent : shell.mainWidget()), m_shell(shell), m_pickerSearch(std::move(pickerSearch))
 {
-    const QString currency = main.settings().ParaBirimi;
+    const QString currency = shell.session().settings().ParaBirimi;
 
     Panel1 = new GradientPanel(this);
-    Panel1->setSettings(&main.ini(), [&main](const QString& text) { main.ReportError(text); });
+    Panel1->setSettings(&shell.session().ini(), [&shell](const QString& text) { shell.ReportError(text); });
     auto* form = new QFormLayout(Panel1);
 
     DateTimePicker1 = new DateBox(QStringLiteral("Tarih"), Panel1);
@@ -225,11 +225,11 @@ void TForm2::BitBtn2Click()
 
 void TForm2::Button1Click()
 {
-    m_main.ShowTimedNotification(4000, QStringLiteral("CARİ NEDİR?"),
+    m_shell.ShowTimedNotification(4000, QStringLiteral("CARİ NEDİR?"),
                                  QStringLiteral("Müşteri, ürün tedarikcisi, eleman vb. Sizinle parasal alışveriş yapan "
                                                 "kişi ya da kurum."));
-    if (NotificationPopup* popup = m_main.notification()) {
-        const QRect frame = m_main.frameGeometry();
+    if (NotificationPopup* popup = m_shell.notification()) {
+        const QRect frame = m_shell.mainWidget()->frameGeometry();
         popup->move(frame.left() + frame.width() - 320, frame.top() + 55);
     }
 }
@@ -258,7 +258,7 @@ void TForm2::BitBtn3Click()
         }
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        m_main.ReportError(QStringLiteral("2bb3c_"), e);
+        m_shell.ReportError(QStringLiteral("2bb3c_"), e);
     }
 }
 
@@ -266,7 +266,7 @@ bool TForm2::SaveAccount(int mode)
 {
     BitBtn3->setEnabled(false);
     try {
-        Database& db = *m_main.db();
+        Database& db = *m_shell.session().db();
         const AccountCard c = card();
         qint64 id = m_cariId;
         // Always the account the card was opened with, never a list's row.
@@ -275,9 +275,8 @@ bool TForm2::SaveAccount(int mode)
         else
             UpdateAccount(db, m_cariId, c);
         m_savedId = id;
-        m_main.RefreshViews();
         clearForNextEntry();
-        if (ListTab* list = m_main.list(QString::fromLatin1(kAccountList)); list && list->model()->isOpen())
+        if (ListTab* list = m_shell.list(QString::fromLatin1(AccountListName)); list && list->model()->isOpen())
             list->selectId(id);
         return true;
     } catch (const AccountCardRefused& refused) {
@@ -286,7 +285,7 @@ bool TForm2::SaveAccount(int mode)
     } catch (const std::exception& e) {
         // The posting has rolled everything back.
         BitBtn3->setEnabled(true);
-        m_main.ReportError(QStringLiteral("2kdt_"), e);
+        m_shell.ReportError(QStringLiteral("2kdt_"), e);
     }
     return false;
 }
@@ -303,7 +302,7 @@ void TForm2::clearForNextEntry()
 
 void TForm2::Edit1Change(const QString& text)
 {
-    if (m_main.RejectQuoteInSearchText(text)) {
+    if (RejectQuoteInSearchText(text, m_shell.mainWidget())) {
         Edit1->clear();
         return;
     }
@@ -314,12 +313,12 @@ void TForm2::Edit1Change(const QString& text)
         const BoundSql search = BuildAccountListQuery(QStringLiteral("Ünvana Göre"), QStringLiteral("İç Kısmında Ara"),
                                                       QStringLiteral("Tümü"), QStringLiteral("Tümü"),
                                                       TrimCardText(text));
-        if (ListTab* list = visibleAccountList(m_main))
+        if (ListTab* list = visibleAccountList(m_shell))
             list->narrow(search, true);
         if (m_pickerSearch)
             m_pickerSearch(search);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tf2e1c_"), e);
+        m_shell.ReportError(QStringLiteral("tf2e1c_"), e);
     }
 }
 
@@ -371,21 +370,21 @@ void TForm2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // On the till the card takes the till's dark colours.
-    if (m_main.PageControl2 && m_main.PageControl2->currentIndex() == TForm1::TabHizliSatis)
+    if (m_shell.currentTab() == Shell::TabHizliSatis)
         ApplyTillColours(*this, *Panel1);
 }
 
-std::optional<qint64> OpenAccountCard(TForm1& main, qint64 cariId, int mode,
+std::optional<qint64> OpenAccountCard(Shell& shell, qint64 cariId, int mode,
                                       std::function<void(const BoundSql&)> pickerSearch)
 {
     try {
         std::optional<AccountCard> card;
         if (mode != 1) {
-            card = LoadAccountCard(*main.db(), cariId);
+            card = LoadAccountCard(*shell.session().db(), cariId);
             if (!card)
                 return std::nullopt;
         }
-        TForm2 window(main, std::move(pickerSearch));
+        TForm2 window(shell, std::move(pickerSearch));
         if (mode == 1) {
             window.setNewCard();
         } else {
@@ -396,8 +395,7 @@ std::optional<qint64> OpenAccountCard(TForm1& main, qint64 cariId, int mode,
         ExecModal(window);
         return window.savedId();
     } catch (const std::exception& e) {
-        main.RefreshViews();
-        main.ReportError(QStringLiteral("1ckg__"), e);
+        shell.ReportError(QStringLiteral("1ckg__"), e);
         return std::nullopt;
     }
 }

@@ -18,7 +18,7 @@ namespace ferlo {
 class AmountBox;
 class DateBox;
 class GradientPanel;
-class TForm1;
+class Shell;
 
 // TForm2: the account card window. A new account ("YENİ CARİ EKLE", stays
 // open for the next one after each save) or the contact data, risk limit,
@@ -32,7 +32,7 @@ public:
 
     // The creation handler. `pickerSearch`, when given, receives the title
     // search of a new card (the picker window reruns its list with it).
-    explicit TForm2(TForm1& main, std::function<void(const BoundSql&)> pickerSearch = {},
+    explicit TForm2(Shell& shell, std::function<void(const BoundSql&)> pickerSearch = {},
                     QWidget* parent = nullptr);
 
     // An empty card for a new account: risk limit 0, today's date, "Aktif".
@@ -88,7 +88,7 @@ private:
     bool SaveAccount(int mode);
     void clearForNextEntry();
 
-    TForm1& m_main;
+    Shell& m_shell;
     std::function<void(const BoundSql&)> m_pickerSearch;
     qint64 m_cariId = 0;
     std::optional<qint64> m_savedId;
@@ -98,7 +98,7 @@ private:
 // with the note shown; 4 change, from the due list. Returns the ID of the
 // account saved last (a new card can save several), nothing when nothing
 // was saved or the account does not exist. The caller shows the account.
-std::optional<qint64> OpenAccountCard(TForm1& main, qint64 cariId, int mode,
+std::optional<qint64> OpenAccountCard(Shell& shell, qint64 cariId, int mode,
                                       std::function<void(const BoundSql&)> pickerSearch = {});
 
 } // namespace ferlo

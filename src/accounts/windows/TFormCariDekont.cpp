@@ -1,13 +1,15 @@
 #include "accounts/windows/TFormCariDekont.h"
 
 #include "accounts/windows/AccountChecks.h"
-#include "accounts/windows/TFormCariStokGoster.h"
-#include "app/windows/AmountBox.h"
-#include "app/windows/DescriptionEditor.h"
-#include "app/windows/Gradient.h"
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
-#include "app/windows/WindowParts.h"
+#include "accounts/windows/AccountList.h"
+#include "accounts/windows/AccountPicker.h"
+#include "ui/AmountBox.h"
+#include "ui/DescriptionEditor.h"
+#include "ui/Gradient.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
+#include "ui/WindowParts.h"
 #include "reports/ListReportPrinter.h"
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
@@ -61,10 +63,10 @@ QLineEdit* accountBox(QWidget* parent)
 
 } // namespace
 
-TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent), m_main(main)
+TFormCariDekont::TFormCariDekont(Shell& shell, QWidget* parent) : QDialog(parent), m_shell(shell)
 {
     setFixedSize(910, 330);
-    const QString currency = main.settings().ParaBirimi;
+    const QString currency = shell.session().settings().ParaBirimi;
 
     auto* outer = new QHBoxLayout(this);
     PageControl1 = new QStackedWidget(this);
@@ -151,7 +153,7 @@ TFormCariDekont::TFormCariDekont(TForm1& main, QWidget* parent) : QDialog(parent
 
     // --- template panel -------------------------------------------------
     Panel3 = new GradientPanel(this);
-    Panel3->setSettings(&main.ini(), [this](const QString& text) { m_main.ReportError(text); });
+    Panel3->setSettings(&shell.session().ini(), [this](const QString& text) { m_shell.ReportError(text); });
     Panel3->setFixedWidth(290);
     outer->addWidget(Panel3);
     auto* templates = new QVBoxLayout(Panel3);
@@ -270,8 +272,7 @@ AccountTransfer TFormCariDekont::transferOfPage() const
 void TFormCariDekont::failedSave(const QString& tag, const std::exception& e)
 {
     // The posting has rolled its transaction back already.
-    m_main.RefreshViews();
-    m_main.ReportError(tag, e);
+    m_shell.ReportError(tag, e);
 }
 
 void TFormCariDekont::BitBtn2Click()
@@ -286,20 +287,19 @@ void TFormCariDekont::SaveNewSlip()
 {
     if (!CheckAmount())
         return;
-    if (!ConfirmPassiveAccount(m_main)) {
+    if (!ConfirmPassiveAccount(m_shell)) {
         reject();
         return;
     }
     try {
         const AccountSlip slip = slipOfPage();
-        if (const auto question = RiskQuestionForNewSlip(*m_main.db(), slip.cariId, slip.side, slip.amount);
+        if (const auto question = RiskQuestionForNewSlip(*m_shell.session().db(), slip.cariId, slip.side, slip.amount);
             question && !Confirm(*question, this)) {
             reject();
             return;
         }
         BitBtn2->setEnabled(false);
-        SaveNewAccountSlip(*m_main.db(), slip);
-        m_main.RefreshViews();
+        SaveNewAccountSlip(*m_shell.session().db(), slip);
         accept();
     } catch (const std::exception& e) {
         // The window stays open with its save button disabled.
@@ -311,21 +311,20 @@ void TFormCariDekont::SaveChangedSlip()
 {
     if (!CheckAmount())
         return;
-    if (!ConfirmPassiveAccount(m_main)) {
+    if (!ConfirmPassiveAccount(m_shell)) {
         reject();
         return;
     }
     try {
         const AccountSlip slip = slipOfPage();
-        if (const auto question = RiskQuestionForChangedSlip(*m_main.db(), slip.cariId, slip.side, slip.amount,
+        if (const auto question = RiskQuestionForChangedSlip(*m_shell.session().db(), slip.cariId, slip.side, slip.amount,
                                                              EditedSlipAmount, EditedSlipCariID);
             question && !Confirm(*question, this)) {
             reject();
             return;
         }
         BitBtn2->setEnabled(false);
-        SaveChangedAccountSlip(*m_main.db(), EditedSlipID, EditedSlipCariID, slip);
-        m_main.RefreshViews();
+        SaveChangedAccountSlip(*m_shell.session().db(), EditedSlipID, EditedSlipCariID, slip);
         accept();
     } catch (const std::exception& e) {
         failedSave(QStringLiteral("4dd_"), e);
@@ -345,10 +344,9 @@ void TFormCariDekont::BitBtn4Click()
     BitBtn4->setEnabled(false);
     try {
         if (AccountSlipMode == AccountSlipMode::Change)
-            SaveChangedTransfer(*m_main.db(), EditedSlipKod, EditedTransferFromCariID, EditedSlipCariID, t);
+            SaveChangedTransfer(*m_shell.session().db(), EditedSlipKod, EditedTransferFromCariID, EditedSlipCariID, t);
         else
-            SaveNewTransfer(*m_main.db(), t);
-        m_main.RefreshViews();
+            SaveNewTransfer(*m_shell.session().db(), t);
     } catch (const std::exception& e) {
         failedSave(QStringLiteral("tfcdbbt4c_"), e);
     }
@@ -359,7 +357,7 @@ void TFormCariDekont::BitBtn4Click()
 
 ListReport TFormCariDekont::receiptReport(bool thermal) const
 {
-    const QString currency = m_main.settings().ParaBirimi;
+    const QString currency = m_shell.session().settings().ParaBirimi;
     const std::optional<QDate> due = dueDate();
     ListReport r;
     r.title = QStringLiteral("Makbuz");
@@ -367,7 +365,7 @@ ListReport TFormCariDekont::receiptReport(bool thermal) const
     // The voucher's own account: the one the receipt is written for, which
     // the user may have picked inside this window.
     r.infoLines = {
-        {QString(), ReadCompanyRecordUnvan(*m_main.db())},
+        {QString(), ReadCompanyRecordUnvan(*m_shell.session().db())},
         {QStringLiteral("Vade Tarihi"), QStringLiteral(": ") + (due ? values::shortDate(*due) : QString())},
         {QStringLiteral("Tarih"), QStringLiteral(": ") + values::shortDate(DateTimePicker1->date())},
         {QStringLiteral("Saat "), QStringLiteral(": ") + DateTimePicker2->time().toString(QStringLiteral("HH:mm:ss"))},
@@ -377,23 +375,23 @@ ListReport TFormCariDekont::receiptReport(bool thermal) const
                 : ReportInfoLine{QStringLiteral("Açıklama"), QStringLiteral(": ") + Edit1->text()},
         {QStringLiteral("Tutar "),
          QStringLiteral(": ") + amount().value_or(Money()).toGroupedText() + QLatin1Char(' ') + currency},
-        {QStringLiteral("Düzenleyen"), QStringLiteral(": ") + m_main.currentUser().AdSoyad},
+        {QStringLiteral("Düzenleyen"), QStringLiteral(": ") + m_shell.session().currentUser().AdSoyad},
     };
     return r;
 }
 
 void TFormCariDekont::previewReceipt(QPushButton* button, bool thermal, const QString& errorTag)
 {
-    if (!MayPrint(m_main.currentUser()))
+    if (!MayPrint(m_shell.session().currentUser()))
         return;
-    m_main.LoadSettingsRecord();
+    m_shell.session().LoadSettingsRecord();
     if (!CheckAmount())
         return;
     button->setEnabled(false);
     try {
         previewListReport(receiptReport(thermal), this, [](QDialog& d) { return ExecModal(d); });
     } catch (const std::exception& e) {
-        m_main.ReportError(errorTag, e);
+        m_shell.ReportError(errorTag, e);
     }
     button->setEnabled(true);
 }
@@ -425,9 +423,10 @@ void TFormCariDekont::CheckBox3Click()
 
 void TFormCariDekont::pickAccount()
 {
-    PickAccount(m_main);
-    SelectedCariID = m_main.SelectedCariID;
-    SelectedCariUnvan = m_main.SelectedCariUnvan;
+    if (const std::optional<PickedAccount> picked = PickAccount(m_shell)) {
+        SelectedCariID = picked->id;
+        SelectedCariUnvan = picked->unvan;
+    }
 }
 
 void TFormCariDekont::pickAccountInto(QLineEdit* box, qint64* id, const QString& tag)
@@ -438,7 +437,7 @@ void TFormCariDekont::pickAccountInto(QLineEdit* box, qint64* id, const QString&
         if (id)
             *id = SelectedCariID;
     } catch (const std::exception& e) {
-        m_main.ReportError(tag, e);
+        m_shell.ReportError(tag, e);
     }
 }
 
@@ -459,12 +458,12 @@ void TFormCariDekont::EditGirenClick()
 
 void TFormCariDekont::searchTemplates(const QString& text)
 {
-    ShowTemplateSearch(*DBGrid1, m_main, AccountTemplateTable, text);
+    ShowTemplateSearch(*DBGrid1, m_shell.session(), AccountTemplateTable, text);
 }
 
 void TFormCariDekont::loadAllTemplates()
 {
-    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_main.db(), AccountTemplateTable));
+    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_shell.session().db(), AccountTemplateTable));
 }
 
 void TFormCariDekont::Edit1Change()
@@ -498,16 +497,14 @@ void TFormCariDekont::BitBtn6Click()
     if (!item)
         return;
     BitBtn6->setEnabled(false);
-    const qint64 account = m_main.CurrentAccountID;
+    const qint64 account = m_shell.session().CurrentAccountID;
     try {
         if (DBGrid1->rowCount() > 0)
-            DeleteDescriptionTemplate(*m_main.db(), AccountTemplateTable, item->data(Qt::UserRole).toLongLong());
-        m_main.RefreshViews();
-        m_main.ShowAccount(account);
+            DeleteDescriptionTemplate(*m_shell.session().db(), AccountTemplateTable, item->data(Qt::UserRole).toLongLong());
+        ShowAccount(m_shell, account);
         loadAllTemplates();
     } catch (const std::exception& e) {
-        m_main.db()->transaction().rollback();
-        m_main.ReportError(QStringLiteral("tfcdbb6c_"), e);
+        m_shell.ReportError(QStringLiteral("tfcdbb6c_"), e);
     }
     BitBtn6->setEnabled(true);
 }
@@ -583,11 +580,11 @@ bool TFormCariDekont::eventFilter(QObject* watched, QEvent* event)
 
 // --- openers ------------------------------------------------------------------
 
-void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, const QString& mode, int kind,
+void OpenAccountSlip(Shell& shell, const QString& column, const QString& title, const QString& mode, int kind,
                      qint64 dataId)
 {
     try {
-        TFormCariDekont w(main, &main);
+        TFormCariDekont w(shell, shell.mainWidget());
         w.AccountSlipMode = mode;
         w.AccountSlipTitle = title;
         const QDate today = QDate::currentDate();
@@ -596,10 +593,10 @@ void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, 
         if (mode == AccountSlipMode::New) {
             w.setWindowTitle(title);
             w.AccountSlipColumn = column;
-            main.SelectedCariID = main.CurrentAccountID;
-            main.SelectedCariUnvan = main.CurrentAccountUnvan;
-            w.SelectedCariID = main.SelectedCariID;
-            w.SelectedCariUnvan = main.SelectedCariUnvan;
+            shell.session().SelectedCariID = shell.session().CurrentAccountID;
+            shell.session().SelectedCariUnvan = shell.session().CurrentAccountUnvan;
+            w.SelectedCariID = shell.session().SelectedCariID;
+            w.SelectedCariUnvan = shell.session().SelectedCariUnvan;
             const auto k = static_cast<AccountSlipKind>(kind);
             if (isTransferKind(k)) {
                 w.DateTimePicker3->setDate(today);
@@ -623,7 +620,7 @@ void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, 
             }
         } else {
             w.setWindowTitle(title + QStringLiteral(" Değiştir"));
-            const std::optional<AccountSlipRow> row = ReadAccountSlipRow(*main.db(), dataId);
+            const std::optional<AccountSlipRow> row = ReadAccountSlipRow(*shell.session().db(), dataId);
             if (!row)
                 throw StoreError(QStringLiteral("Cari hareket bulunamadı (ID %1).").arg(dataId));
             std::optional<Money> rowAmount;
@@ -637,10 +634,10 @@ void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, 
             }
             w.EditedSlipID = row->id;
             w.EditedSlipKod = row->kod.value_or(0);
-            main.SelectedCariID = row->cariId;
-            main.SelectedCariUnvan = ReadAccountUnvan(*main.db(), row->cariId).value_or(QString());
-            w.SelectedCariID = main.SelectedCariID;
-            w.SelectedCariUnvan = main.SelectedCariUnvan;
+            shell.session().SelectedCariID = row->cariId;
+            shell.session().SelectedCariUnvan = ReadAccountUnvan(*shell.session().db(), row->cariId).value_or(QString());
+            w.SelectedCariID = shell.session().SelectedCariID;
+            w.SelectedCariUnvan = shell.session().SelectedCariUnvan;
 
             if (isSingleAccountSlipTitle(title)) {
                 w.DBEdit1->setValue(rowAmount);
@@ -662,7 +659,7 @@ void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, 
                 w.PageControl1->setCurrentWidget(w.TabCari);
             } else if (isTransferSlipTitle(title)) {
                 const qint64 partner = row->virCariId.value_or(0);
-                const QString partnerUnvan = ReadAccountUnvan(*main.db(), partner).value_or(QString());
+                const QString partnerUnvan = ReadAccountUnvan(*shell.session().db(), partner).value_or(QString());
                 QString fromUnvan, toUnvan;
                 if (row->borc) {
                     w.TransferToCariID = row->cariId;
@@ -687,32 +684,32 @@ void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, 
                 w.PanelVirman->setEnabled(true);
                 w.PageControl1->setCurrentWidget(w.TabVirman);
             } else {
-                main.ReportError(QStringLiteral("1bilmynislm_cdg_") + title + QStringLiteral("_"));
+                shell.ReportError(QStringLiteral("1bilmynislm_cdg_") + title + QStringLiteral("_"));
                 return;
             }
         }
         w.loadAllTemplates();
         ExecModal(w);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1cdg_"), e);
+        shell.ReportError(QStringLiteral("1cdg_"), e);
     }
 }
 
-void OpenAccountVoucher(TForm1& main, AccountSlipKind kind)
+void OpenAccountVoucher(Shell& shell, AccountSlipKind kind)
 {
-    if (!ConfirmPassiveAccount(main))
+    if (!ConfirmPassiveAccount(shell))
         return;
     const AccountSlipKindInfo info = accountSlipKindInfo(kind);
-    OpenAccountSlip(main, info.column, info.title, AccountSlipMode::New, int(kind));
+    OpenAccountSlip(shell, info.column, info.title, AccountSlipMode::New, int(kind));
 }
 
-void OpenAccountVoucherChange(TForm1& main, qint64 dataId)
+void OpenAccountVoucherChange(Shell& shell, qint64 dataId)
 {
     try {
-        const std::optional<AccountSlipRow> row = ReadAccountSlipRow(*main.db(), dataId);
-        OpenAccountSlip(main, QString(), row ? row->tur : QString(), AccountSlipMode::Change, 0, dataId);
+        const std::optional<AccountSlipRow> row = ReadAccountSlipRow(*shell.session().db(), dataId);
+        OpenAccountSlip(shell, QString(), row ? row->tur : QString(), AccountSlipMode::Change, 0, dataId);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1cdg_"), e);
+        shell.ReportError(QStringLiteral("1cdg_"), e);
     }
 }
 

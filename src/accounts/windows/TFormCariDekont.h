@@ -21,14 +21,14 @@ namespace ferlo {
 
 class AmountBox;
 class GradientPanel;
-class TForm1;
+class Shell;
 
 // The account voucher window: a debit, credit, opening or transfer voucher,
 // new or changed. It is prepared and shown by OpenAccountSlip.
 class TFormCariDekont : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormCariDekont(TForm1& main, QWidget* parent = nullptr);
+    explicit TFormCariDekont(Shell& shell, QWidget* parent = nullptr);
 
     // --- the voucher context, set by the opener ----------------------------
     QString AccountSlipMode;   // "Yeni Kayit" or "Değiştir"
@@ -134,7 +134,7 @@ private:
     AccountTransfer transferOfPage() const;
     void failedSave(const QString& tag, const std::exception& e);
 
-    TForm1& m_main;
+    Shell& m_shell;
 };
 
 // Prepares the voucher window and shows it modally (OpenAccountSlip):
@@ -142,14 +142,14 @@ private:
 // list's current row; "Değiştir" with `dataId`, the Data row to change (its
 // Tur is the title; kind and column are taken from the row). A row of any
 // other kind shows nothing and is reported.
-void OpenAccountSlip(TForm1& main, const QString& column, const QString& title, const QString& mode, int kind,
+void OpenAccountSlip(Shell& shell, const QString& column, const QString& title, const QString& mode, int kind,
                      qint64 dataId = 0);
 
 // The six new-voucher menu items: the passive-account question, then a new
 // voucher of `kind` on the account list's current row.
-void OpenAccountVoucher(TForm1& main, AccountSlipKind kind);
+void OpenAccountVoucher(Shell& shell, AccountSlipKind kind);
 
 // The change of Data row `dataId` (from the statement).
-void OpenAccountVoucherChange(TForm1& main, qint64 dataId);
+void OpenAccountVoucherChange(Shell& shell, qint64 dataId);
 
 } // namespace ferlo

@@ -1,12 +1,12 @@
 #include "app/windows/MainWindow.h"
 
-#include "app/Backup.h"
-#include "app/ProgramInfo.h"
-#include "app/windows/KeyDispatcher.h"
-#include "app/windows/Layouts.h"
-#include "app/windows/ListTab.h"
-#include "app/windows/Messages.h"
-#include "app/windows/NotificationPopup.h"
+#include "session/Backup.h"
+#include "session/ProgramInfo.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/Layouts.h"
+#include "ui/ListTab.h"
+#include "ui/Messages.h"
+#include "ui/NotificationPopup.h"
 #include "app/windows/TFormEkranKilidi.h"
 #include "app/windows/TFormGiris.h"
 #include "app/windows/TFormKullanicilar.h"
@@ -41,21 +41,13 @@
 namespace ferlo {
 
 TForm1::TForm1(const StartOptions& options, QWidget* parent)
-    : QMainWindow(parent), m_options(options), m_ini(options.programFolder)
+    : QMainWindow(parent), m_options(options), m_session(std::make_unique<Session>(options.programFolder))
 {
-    ErrorReporter::Hooks hooks;
-    hooks.internetCheck = [this] { return CheckInternetConnection(false); };
-    hooks.showText = [this](const QString& text) { Information(text, this); };
-    hooks.reloadSettings = [this] {
-        if (m_db)
-            ferlo::LoadSettingsRecord(*m_db, m_settings);
-    };
-    m_reporter = std::make_unique<ErrorReporter>(m_ini, QDir::currentPath(), hooks);
+    m_session->setReportDisplay([this](const QString& text) { Information(text, this); });
+    // Every committed posting shows in the lists.
+    connect(m_session.get(), &Session::postingCommitted, this, [this] { RefreshViews(); });
     m_popup = std::make_unique<NotificationPopup>(this);
     m_keys = std::make_unique<KeyDispatcher>();
-    startDetached = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
     buildWindow();
     installKeys();
     qApp->installEventFilter(this);
@@ -123,16 +115,6 @@ void TForm1::buildWindow()
     connect(TEkran, &QTimer::timeout, this, &TForm1::TEkranTimer);
 }
 
-QString TForm1::companyFilePath() const
-{
-    return ferlo::companyFilePath(programFolder());
-}
-
-void TForm1::ReportError(const QString& text)
-{
-    m_reporter->ReportError(text.left(255));
-}
-
 bool TForm1::CheckInternetConnection(bool announce)
 {
     if (platform::isInternetConnected())
@@ -152,7 +134,7 @@ void TForm1::TerminateNow()
 
 bool TForm1::RequireCompanyFileAndLibrary()
 {
-    if (!QFile::exists(companyFilePath())) {
+    if (!QFile::exists(m_session->companyFilePath())) {
         Warning(QStringLiteral("\"Pfm.pmd\" Firma Dosyası Yok.Program Başlatılamıyor!"), this);
         TerminateNow();
         return false;
@@ -168,23 +150,23 @@ bool TForm1::RequireCompanyFileAndLibrary()
 void TForm1::openCompanyFile()
 {
     closeCompanyFile();
-    m_db = Database::open(companyFilePath());
+    m_session->openCompanyFile();
     for (ListTab* l : m_lists)
-        l->model()->setDatabase(m_db.get());
+        l->model()->setDatabase(m_session->db());
 }
 
 void TForm1::closeCompanyFile()
 {
     for (ListTab* l : m_lists)
         l->model()->setDatabase(nullptr);
-    m_db.reset();
+    m_session->closeCompanyFile();
 }
 
 bool TForm1::FormCreate()
 {
     CheckInternetConnection(true);
-    m_reporter->ReportShowFlag = false;
-    m_reporter->ReportLogFlag = false;
+    m_session->reporter().ReportShowFlag = false;
+    m_session->reporter().ReportLogFlag = false;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 1200)
         ShowTimedNotification(10000, QStringLiteral("EKRAN ÇÖZÜNÜRLÜĞÜ"),
@@ -218,7 +200,7 @@ bool TForm1::FormCreate()
     }
 
     // First run.
-    if (!QFile::exists(companyFilePath())) {
+    if (!QFile::exists(m_session->companyFilePath())) {
         try {
             TFormUye firstRun(*this);
             ExecModal(firstRun);
@@ -230,12 +212,12 @@ bool TForm1::FormCreate()
     }
 
     // The company file: present and not empty.
-    if (QFile::exists(companyFilePath()) && CompanyFileSizeText(companyFilePath()) == QLatin1String("0")) {
+    if (QFile::exists(m_session->companyFilePath()) && CompanyFileSizeText(m_session->companyFilePath()) == QLatin1String("0")) {
         Warning(QStringLiteral("Program Data Dosyası Bozuk. Program Başlatılamıyor!"), this);
         TerminateNow();
         return false;
     }
-    if (!QFile::exists(companyFilePath())) {
+    if (!QFile::exists(m_session->companyFilePath())) {
         ReportError(QStringLiteral("vtds_htl"));
         Warning(QStringLiteral("Program Başlatılamıyor!"), this);
         TerminateNow();
@@ -245,7 +227,7 @@ bool TForm1::FormCreate()
     // The connection and the account table.
     try {
         openCompanyFile();
-        if (!m_db->tableExists(QStringLiteral("Cari"))) {
+        if (!m_session->db()->tableExists(QStringLiteral("Cari"))) {
             closeCompanyFile();
             Warning(QStringLiteral("Program Başlatılamıyor!!!  Firma Dosyası Doğru Değil!"), this);
             ReportError(QStringLiteral("program_başlatilamiyor_firma_dosyasi_doğru_değil"));
@@ -264,7 +246,7 @@ bool TForm1::FormCreate()
         return false;
 
     // The administrator's menu items.
-    if (m_currentUser.isAdministrator()) {
+    if (m_session->currentUser().isAdministrator()) {
         for (QAction* a : {MenuItem49, N17, MenuItem32, N12})
             a->setVisible(true);
     } else {
@@ -272,9 +254,9 @@ bool TForm1::FormCreate()
         N66->setVisible(false);
     }
 
-    LoadSettingsRecord();
-    places.CurrentCashBoxID = m_settings.VarsayilanKasa;
-    places.CurrentBankID = m_settings.VarsayilanBanka;
+    m_session->LoadSettingsRecord();
+    m_session->places.CurrentCashBoxID = m_session->settings().VarsayilanKasa;
+    m_session->places.CurrentBankID = m_session->settings().VarsayilanBanka;
 
     return LoadSqlCatalogue();
 }
@@ -305,12 +287,10 @@ bool TForm1::LoadSqlCatalogue()
     // them. It is tried once more, then start-up ends.
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            m_catalogue.LoadSqlCatalogue();
+            m_session->catalogue().LoadSqlCatalogue();
             if (PostLoginSetup())
                 return true;
         } catch (const std::exception& e) {
-            if (m_db)
-                m_db->transaction().rollback();
             RefreshViews();
             ReportError(QStringLiteral("1ac_du_tb_"), e);
         }
@@ -325,7 +305,7 @@ bool TForm1::PostLoginSetup()
     MainSetupDone = true;
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint);
     for (ListTab* l : m_lists) {
-        l->model()->setDatabase(m_db.get());
+        l->model()->setDatabase(m_session->db());
         if (l->definition().openAtStart)
             l->enter();
     }
@@ -340,21 +320,10 @@ bool TForm1::PostLoginSetup()
 void TForm1::WarnDueCheques()
 {
     try {
-        if (DueChequeWarningDate(*m_db, QDate::currentDate()))
+        if (DueChequeWarningDate(*m_session->db(), QDate::currentDate()))
             Information(QStringLiteral("Vade Tarihi Gelmiş Çek-Senet Hesabı Var."), this);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1wdc_"), e);
-    }
-}
-
-void TForm1::LoadSettingsRecord()
-{
-    if (!m_db)
-        return;
-    try {
-        ferlo::LoadSettingsRecord(*m_db, m_settings);
-    } catch (const std::exception& e) {
-        ReportError(QStringLiteral("1Qays_"), e);
     }
 }
 
@@ -368,7 +337,7 @@ void TForm1::RefreshViews()
         for (ListTab* l : m_lists)
             if (l != ActiveList)
                 l->stale = true;
-        LoadSettingsRecord();
+        m_session->LoadSettingsRecord();
         ReapplyKeptSearches();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1arfsh_"), e);
@@ -387,18 +356,11 @@ void TForm1::ReapplyKeptSearches()
     }
 }
 
-bool TForm1::RejectQuoteInSearchText(const QString& text)
-{
-    if (!text.contains(QLatin1Char('\'')))
-        return false;
-    Information(QStringLiteral("Uyumsuz."), this);
-    return true;
-}
-
 ListTab* TForm1::addList(MainTab tab, ListSpec definition, const QString& subCaption)
 {
     QWidget* page = m_pages[tab];
     auto* list = new ListTab(*this, std::move(definition), page);
+    list->model()->setDatabase(m_session->db());
     if (subCaption.isEmpty()) {
         page->layout()->addWidget(list);
     } else {
@@ -440,6 +402,11 @@ ListTab* TForm1::visibleList(MainTab tab) const
     return nullptr;
 }
 
+Shell::MainTab TForm1::currentTab() const
+{
+    return MainTab(PageControl2->currentIndex());
+}
+
 void TForm1::showMainTab(MainTab tab)
 {
     PageControl2->setCurrentIndex(tab);
@@ -455,10 +422,15 @@ void TForm1::PageControl2Change()
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1pc2c_"), e);
     }
+    UpdateCaption();
+}
+
+void TForm1::UpdateCaption()
+{
     // On the account tab the caption names the current account.
     QString caption = QString::fromUtf8(ProgramTitle);
-    if (tab == TabCari && !CurrentAccountUnvan.isEmpty())
-        caption += QStringLiteral(" - ") + CurrentAccountUnvan;
+    if (currentTab() == TabCari && !m_session->CurrentAccountUnvan.isEmpty())
+        caption += QStringLiteral(" - ") + m_session->CurrentAccountUnvan;
     setWindowTitle(caption);
 }
 
@@ -472,10 +444,10 @@ QString TForm1::keyContext() const
 
 bool TForm1::AskAdministratorPassword()
 {
-    LoadSettingsRecord();
+    m_session->LoadSettingsRecord();
     QString stored;
     try {
-        stored = ReadAdministratorPassword(*m_db);
+        stored = ReadAdministratorPassword(*m_session->db());
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1aap_"), e);
         return false;
@@ -500,7 +472,8 @@ void TForm1::ShowTimedNotification(int milliseconds, const QString& title, const
 void TForm1::BackupDatabase(const QString& folder)
 {
     try {
-        const BackupResult result = ferlo::BackupDatabase(*m_db, programFolder(), folder, QDate::currentDate());
+        const BackupResult result =
+            ferlo::BackupDatabase(*m_session->db(), programFolder(), folder, QDate::currentDate());
         switch (result.kind) {
         case BackupResult::Kind::FolderMissing:
             Warning(QStringLiteral("Daha Önceden Belirlenen Otomatik Yedek Yolu Bulunamadı!\r"
@@ -538,12 +511,13 @@ void TForm1::FormShow()
     try {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-        resize(m_ini.ReadSettingInt("Frm1", "Width", area.width()), m_ini.ReadSettingInt("Frm1", "Height", area.height()));
-        move(m_ini.ReadSettingInt("Frm1", "Left", 1), m_ini.ReadSettingInt("Frm1", "Top", 1));
+        const SettingsIni& ini = m_session->ini();
+        resize(ini.ReadSettingInt("Frm1", "Width", area.width()), ini.ReadSettingInt("Frm1", "Height", area.height()));
+        move(ini.ReadSettingInt("Frm1", "Left", 1), ini.ReadSettingInt("Frm1", "Top", 1));
 
-        if (m_db && m_ini.ReadSettingInt("YDK", "y", 1) == 0) {
+        if (m_session->db() && ini.ReadSettingInt("YDK", "y", 1) == 0) {
             AutoBackupRunning = true;
-            BackupDatabase(m_ini.ReadSettingStr("YDK", "o", QDir(programFolder()).filePath(QStringLiteral("Yedek"))));
+            BackupDatabase(ini.ReadSettingStr("YDK", "o", QDir(programFolder()).filePath(QStringLiteral("Yedek"))));
             AutoBackupRunning = false;
         }
     } catch (const std::exception& e) {
@@ -552,14 +526,14 @@ void TForm1::FormShow()
     }
 
     // The idle lock follows the settings record.
-    if (m_db) {
+    if (Database* db = m_session->db()) {
         try {
-            if (!m_db->columnExists(QStringLiteral("Ayarlar"), QStringLiteral("EKilidi"))) {
+            if (!db->columnExists(QStringLiteral("Ayarlar"), QStringLiteral("EKilidi"))) {
                 AddScreenLockColumn();
                 ReportError(QStringLiteral("1fsweks_no such column: EKilidi"));
             }
-            LoadSettingsRecord();
-            m_idleLock.setSetting(ReadScreenLockSetting(*m_db));
+            m_session->LoadSettingsRecord();
+            m_idleLock.setSetting(ReadScreenLockSetting(*db));
             if (m_idleLock.enabled())
                 TEkran->start();
             else
@@ -612,8 +586,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     // the closing work and ends the program.
     event->ignore();
     if (m_closing || !MainSetupDone) {
-        if (m_db)
-            m_db->close();
+        if (Database* db = m_session->db())
+            db->close();
         event->accept();
         return;
     }
@@ -627,19 +601,19 @@ bool TForm1::FormCloseQuery()
         showMainTab(TabCari);
         return false;
     }
-    if (m_ini.ReadSettingInt("KSR", "S", 1) == 1 && !QuickExitRequested
+    if (m_session->ini().ReadSettingInt("KSR", "S", 1) == 1 && !QuickExitRequested
         && !Confirm(QStringLiteral("Kapatılsın mı? (Hızlı Çıkış -> Ctrl+Q)"), this))
         return false;
     try {
         SaveMainWindowLayout();
-        if (m_db && IsReindexDay(today()))
+        if (m_session->db() && IsReindexDay(m_session->today()))
             ReindexDatabase();
         // Every list lets go of its statement; the open transaction ends
         // with its commit.
         for (ListTab* l : m_lists)
             l->model()->clear();
-        if (m_db)
-            m_db->close();
+        if (Database* db = m_session->db())
+            db->close();
         CloseProgram();
         return true;
     } catch (const std::exception& e) {
@@ -661,12 +635,13 @@ void TForm1::SaveMainWindowLayout()
 {
     auto report = [this](const QString& text) { ReportError(text); };
     try {
-        m_ini.WriteSettingInt("Frm1", "Width", width());
-        m_ini.WriteSettingInt("Frm1", "Height", height());
-        m_ini.WriteSettingInt("Frm1", "Top", y());
-        m_ini.WriteSettingInt("Frm1", "Left", x());
+        SettingsIni& ini = m_session->ini();
+        ini.WriteSettingInt("Frm1", "Width", width());
+        ini.WriteSettingInt("Frm1", "Height", height());
+        ini.WriteSettingInt("Frm1", "Top", y());
+        ini.WriteSettingInt("Frm1", "Left", x());
         for (ListTab* l : m_lists)
-            l->layoutState().saveIfChanged(m_ini, l->grid(), report);
+            l->layoutState().saveIfChanged(ini, l->grid(), report);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1ckk__"), e);
     }
@@ -682,65 +657,53 @@ void TForm1::RestartProgram()
         arguments.removeAll(QStringLiteral("--wait-lock"));
         // The new copy waits for this one's lock instead of refusing itself.
         arguments << QStringLiteral("--wait-lock");
-        startDetached(QCoreApplication::applicationFilePath(), arguments);
+        m_session->startDetached(QCoreApplication::applicationFilePath(), arguments);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1mi57c__"), e);
     }
 }
 
 template <class Addition>
-bool TForm1::runAddition(const QString& tag, Addition addition, bool refresh)
+bool TForm1::runAddition(const QString& tag, Addition addition)
 {
-    if (!m_db)
+    if (!m_session->db())
         return false;
     try {
+        // A committed addition refreshes the views by itself.
         addition();
-        if (refresh)
-            RefreshViews();
         return true;
     } catch (const std::exception& e) {
-        m_db->transaction().rollback();
-        if (refresh)
-            RefreshViews();
         ReportError(tag, e);
         return false;
     }
 }
 
-void TForm1::EnsureCampaignSchema()
-{
-    runAddition(QStringLiteral("1katol_2_"), [this] {
-        if (ferlo::EnsureCampaignSchema(*m_db))
-            ReportError(QStringLiteral("1katol_1_no such column: KampanyaID"));
-    });
-}
-
 void TForm1::EnsureShortcutTable()
 {
-    runAddition(QStringLiteral("1hstol_"), [this] { ferlo::EnsureShortcutTable(*m_db); });
+    runAddition(QStringLiteral("1hstol_"), [this] { ferlo::EnsureShortcutTable(*m_session->db()); });
 }
 
 void TForm1::EnsureCompanyTable()
 {
-    runAddition(QStringLiteral("1stol_"), [this] { ferlo::EnsureCompanyTable(*m_db); });
+    runAddition(QStringLiteral("1stol_"), [this] { ferlo::EnsureCompanyTable(*m_session->db()); });
 }
 
 void TForm1::EnsureMainIndexes()
 {
-    runAddition(QStringLiteral("1cindx_"), [this] { ferlo::EnsureMainIndexes(*m_db); }, false);
+    runAddition(QStringLiteral("1cindx_"), [this] { ferlo::EnsureMainIndexes(*m_session->db()); });
 }
 
 void TForm1::AddScreenLockColumn()
 {
-    runAddition(QStringLiteral("1Aykool_"), [this] { ferlo::AddScreenLockColumn(*m_db); });
+    runAddition(QStringLiteral("1Aykool_"), [this] { ferlo::AddScreenLockColumn(*m_session->db()); });
 }
 
 void TForm1::ReindexDatabase()
 {
-    if (!m_db)
+    if (!m_session->db())
         return;
     try {
-        const ReindexResult result = ferlo::ReindexDatabase(*m_db);
+        const ReindexResult result = ferlo::ReindexDatabase(*m_session->db());
         if (!result.ok)
             ReportError(QStringLiteral("1iny_") + result.error);
     } catch (const std::exception& e) {
@@ -757,14 +720,14 @@ void TForm1::installKeys()
     k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_Delete), [this] {
         if (!m_keys->isHeld(Qt::Key_Home))
             return;
-        ErrorReporter& r = *m_reporter;
+        ErrorReporter& r = m_session->reporter();
         r.ReportShowFlag = !r.ReportShowFlag;
         Information(r.ReportShowFlag ? QStringLiteral("-1_gösteriyor") : QStringLiteral("0_gösterMiyor"), this);
     });
     k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_Backspace), [this] {
         if (!m_keys->isHeld(Qt::Key_Home))
             return;
-        ErrorReporter& r = *m_reporter;
+        ErrorReporter& r = m_session->reporter();
         r.ReportLogFlag = !r.ReportLogFlag;
         Information(r.ReportLogFlag ? QStringLiteral("-1_Yaziyor") : QStringLiteral("0_YazMiyor"), this);
     });

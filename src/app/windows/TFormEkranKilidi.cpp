@@ -1,7 +1,7 @@
 #include "app/windows/TFormEkranKilidi.h"
 
 #include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/Messages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +64,7 @@ void TFormEkranKilidi::SpeedTamamClick()
             QDialog::reject();
             return;
         }
-        if (EditSifre->text().trimmed() == m_main.currentUser().KullaniciSifresi) {
+        if (EditSifre->text().trimmed() == m_main.session().currentUser().KullaniciSifresi) {
             accept();
             return;
         }

@@ -1,9 +1,9 @@
 #include "app/windows/TFormGiris.h"
 
-#include "app/ProgramInfo.h"
-#include "app/Users.h"
+#include "session/ProgramInfo.h"
+#include "session/Users.h"
 #include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/Messages.h"
 #include "app/windows/TFormKullanicilar.h"
 
 #include <QComboBox>
@@ -54,7 +54,7 @@ TFormGiris::TFormGiris(TForm1& main, QWidget* parent) : QDialog(parent ? parent 
 void TFormGiris::FormCreate()
 {
     try {
-        m_main.LoadSettingsRecord();
+        m_main.session().LoadSettingsRecord();
         LabelTitle->setText(QString::fromUtf8(ProgramTitle));
         // No user yet: the users window is offered twice at most.
         for (int attempt = 0; !loadUsers(); ++attempt) {
@@ -77,7 +77,7 @@ void TFormGiris::FormCreate()
 bool TFormGiris::loadUsers()
 {
     ComboBox1->clear();
-    const std::vector<UserRow> users = LoadUsers(*m_main.db());
+    const std::vector<UserRow> users = LoadUsers(*m_main.session().db());
     if (users.empty())
         return false;
     ComboBox1->addItem(QStringLiteral("Kullanıcı Adı"), QVariant());
@@ -103,14 +103,14 @@ void TFormGiris::BitBtn4Click()
     }
     try {
         const std::optional<TCurrentUser> user =
-            CheckLogin(*m_main.db(), ComboBox1->currentData().toLongLong(), Edit1->text());
+            CheckLogin(*m_main.session().db(), ComboBox1->currentData().toLongLong(), Edit1->text());
         if (!user) {
             ErrorBox(QStringLiteral("Girilen Şifre Yanlış!"), this);
             Edit1->setFocus();
             Edit1->selectAll();
             return;
         }
-        m_main.currentUser() = *user;
+        m_main.session().currentUser() = *user;
         m_loggedIn = true;
         accept();
     } catch (const std::exception& e) {

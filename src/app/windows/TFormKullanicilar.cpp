@@ -1,7 +1,7 @@
 #include "app/windows/TFormKullanicilar.h"
 
 #include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/Messages.h"
 #include "store/Database.h"
 
 #include <QComboBox>
@@ -260,7 +260,7 @@ void TFormKullanicilar::showNewUserPage(bool firstUser)
 
 Database& TFormKullanicilar::db()
 {
-    Database* database = m_main.db();
+    Database* database = m_main.session().db();
     if (!database)
         throw StoreError(QStringLiteral("Firma dosyası açık değil."));
     return *database;
@@ -300,7 +300,7 @@ UserInput TFormKullanicilar::typedInput() const
 
 void TFormKullanicilar::rejectQuote(QLineEdit* box)
 {
-    if (m_main.RejectQuoteInSearchText(box->text()))
+    if (RejectQuoteInSearchText(box->text(), &m_main))
         box->clear();
 }
 
@@ -337,10 +337,8 @@ void TFormKullanicilar::ButtonSilClick()
     ButtonSil->setEnabled(false);
     try {
         const UserResult result = DeleteUser(db(), id);
-        if (result.saved) {
-            m_main.RefreshViews();
+        if (result.saved)
             loadList();
-        }
         Information(result.message, this);
     } catch (const std::exception& e) {
         m_main.ReportError(QStringLiteral("tfksil_"), e);
@@ -393,7 +391,6 @@ void TFormKullanicilar::AddUser()
             return;
         }
         loadList();
-        m_main.RefreshViews();
         Information(result.message, this);
         ButtonKaydet->setEnabled(true);
         if (m_firstUser) {
@@ -423,7 +420,6 @@ void TFormKullanicilar::ChangeUser()
             Information(result.message, this);
             return;
         }
-        m_main.RefreshViews();
         loadList(id);
         Information(result.message, this);
         ButtonKaydet->setEnabled(true);
@@ -452,10 +448,8 @@ void TFormKullanicilar::BitBtn8Click()
     BitBtn8->setEnabled(false);
     try {
         const UserResult result = SaveUserRights(db(), id, rights);
-        if (result.saved) {
-            m_main.RefreshViews();
+        if (result.saved)
             loadList(id);
-        }
         Information(result.message, this);
     } catch (const std::exception& e) {
         m_main.ReportError(QStringLiteral("tfkyet_"), e);

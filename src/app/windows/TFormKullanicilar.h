@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Users.h"
+#include "session/Users.h"
 
 #include <QDialog>
 #include <QString>

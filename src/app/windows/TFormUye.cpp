@@ -1,7 +1,7 @@
 #include "app/windows/TFormUye.h"
 
 #include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/Messages.h"
 #include "app/windows/TFormKullanicilar.h"
 #include "platform/FileCopy.h"
 #include "store/CompanyFile.h"
@@ -157,7 +157,7 @@ void TFormUye::BitBtn7Click()
     try {
         m_main.closeCompanyFile();
         QDir().mkpath(QDir(m_main.programFolder()).filePath(QStringLiteral("Data")));
-        if (platform::copyFileReplacing(Edit8->text().trimmed(), m_main.companyFilePath())) {
+        if (platform::copyFileReplacing(Edit8->text().trimmed(), m_main.session().companyFilePath())) {
             Information(QStringLiteral("Yedek Yükleme Başarılı"), this);
             m_done = true;
             accept();
@@ -174,7 +174,7 @@ void TFormUye::BitBtn7Click()
 
 void TFormUye::createCompanyFile()
 {
-    const QString path = m_main.companyFilePath();
+    const QString path = m_main.session().companyFilePath();
     try {
         QDir().mkpath(QDir(m_main.programFolder()).filePath(QStringLiteral("Data")));
         m_main.closeCompanyFile();

@@ -1,14 +1,15 @@
 #include "stock_docs/windows/DocumentLists.h"
 
-#include "app/windows/ListTab.h"
-#include "app/windows/MainWindow.h"
+#include "ui/ListTab.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
 
 namespace ferlo {
 
 namespace {
 
 struct DocumentList {
-    TForm1::MainTab tab;
+    Shell::MainTab tab;
     const char* name;       // the list's context
     const char* section;    // settings.ini grid section
     SqlCatalogue::Object catalogue;
@@ -17,7 +18,7 @@ struct DocumentList {
     bool dueDate;           // the invoice list shows the due date
 };
 
-ListSpec documentList(TForm1& main, const DocumentList& d)
+ListSpec documentList(Shell& shell, const DocumentList& d)
 {
     const QString noun = QString::fromUtf8(d.noun);
     ListSpec definition;
@@ -38,8 +39,8 @@ ListSpec documentList(TForm1& main, const DocumentList& d)
         definition.columns.push_back({"Vade", QStringLiteral("Vade Tarihi"), ColumnFormat::Date});
     // The base statement is the catalogue's text for the list.
     const SqlCatalogue::Object object = d.catalogue;
-    definition.base = [&main, object] {
-        return BoundSql{main.catalogue().lookup(object, QStringLiteral("1")).value_or(QString()), {}};
+    definition.base = [&shell, object] {
+        return BoundSql{shell.session().catalogue().lookup(object, QStringLiteral("1")).value_or(QString()), {}};
     };
     ListReportSpec report;
     report.title = QString::fromUtf8(d.heading);
@@ -59,16 +60,16 @@ ListSpec documentList(TForm1& main, const DocumentList& d)
 
 } // namespace
 
-void InstallDocumentLists(TForm1& main)
+void InstallDocumentLists(Shell& shell)
 {
     const DocumentList lists[] = {
-        {TForm1::TabFatura, "Fatura", "FTRGrd", SqlCatalogue::Invoices, "Fatura", "FATURA", true},
-        {TForm1::TabIrsaliye, "Irsaliye", "IRGrd", SqlCatalogue::DispatchNotes, "İrsaliye", "İRSALİYE", false},
-        {TForm1::TabSiparis, "Siparis", "SIGrd", SqlCatalogue::Orders, "Sipariş", "SİPARİŞ", false},
-        {TForm1::TabTeklif, "Teklif", "TEGrd", SqlCatalogue::Quotations, "Teklif", "TEKLİF", false},
+        {Shell::TabFatura, "Fatura", "FTRGrd", SqlCatalogue::Invoices, "Fatura", "FATURA", true},
+        {Shell::TabIrsaliye, "Irsaliye", "IRGrd", SqlCatalogue::DispatchNotes, "İrsaliye", "İRSALİYE", false},
+        {Shell::TabSiparis, "Siparis", "SIGrd", SqlCatalogue::Orders, "Sipariş", "SİPARİŞ", false},
+        {Shell::TabTeklif, "Teklif", "TEGrd", SqlCatalogue::Quotations, "Teklif", "TEKLİF", false},
     };
     for (const DocumentList& d : lists)
-        main.addList(d.tab, documentList(main, d));
+        shell.addList(d.tab, documentList(shell, d));
 }
 
 } // namespace ferlo

@@ -2,10 +2,10 @@
 
 namespace ferlo {
 
-class TForm1;
+class Shell;
 
 // The four document lists of the main window: invoices, dispatch notes,
 // orders and quotations, each on its own main tab.
-void InstallDocumentLists(TForm1& main);
+void InstallDocumentLists(Shell& shell);
 
 } // namespace ferlo

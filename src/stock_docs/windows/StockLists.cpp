@@ -1,11 +1,12 @@
 #include "stock_docs/windows/StockLists.h"
 
-#include "app/windows/Gradient.h"
-#include "app/windows/KeyDispatcher.h"
-#include "app/windows/Layouts.h"
-#include "app/windows/ListTab.h"
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/Gradient.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/Layouts.h"
+#include "ui/ListTab.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
 #include "reports/ListReportPrinter.h"
 #include "stock_docs/StockLists.h"
 #include "stock_docs/StockLookup.h"
@@ -148,13 +149,13 @@ std::vector<ListColumn> movementColumns()
 
 ListSpec stockSpec(StockLists& lists)
 {
-    TForm1& main = lists.main();
+    Shell& shell = lists.shell();
     ListSpec definition;
-    definition.name = QStringLiteral("Stok");
+    definition.name = QString::fromLatin1(StockListName);
     definition.gridSection = QStringLiteral("STGrd");
     definition.columns = StockCardColumns();
-    definition.base = [&main] {
-        EnsureCampaignColumn(main);
+    definition.base = [&shell] {
+        EnsureCampaignColumn(shell);
         return BoundSql{QStringLiteral("select * from Stok"), {}};
     };
     definition.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
@@ -194,7 +195,7 @@ ListSpec stockSpec(StockLists& lists)
         const int row = list.currentRow();
         if (row < 0)
             return;
-        lists.main().CurrentStockID = list.model()->idAt(row);
+        lists.shell().session().CurrentStockID = list.model()->idAt(row);
         // The stock account follows the card the next time it is shown.
         if (lists.account)
             lists.account->stale = true;
@@ -267,14 +268,14 @@ ListSpec accountSpec(StockLists& lists)
 
 ListSpec movementsSpec(StockLists& lists)
 {
-    TForm1& main = lists.main();
+    Shell& shell = lists.shell();
     ListSpec definition;
     definition.name = QStringLiteral("Stok/Hareketler");
     definition.gridSection = QStringLiteral("SHAGrd");
     definition.columns = movementColumns();
-    definition.base = [&main] { return AllStockMovementsOn(main.today()); };
-    definition.filter = [&main](const ListFilter& f) -> std::optional<BoundSql> {
-        return FilterAllStockMovements(f.combos.value(0), f.combos.value(1), f.text, f.first, f.last, main.today());
+    definition.base = [&shell] { return AllStockMovementsOn(shell.session().today()); };
+    definition.filter = [&shell](const ListFilter& f) -> std::optional<BoundSql> {
+        return FilterAllStockMovements(f.combos.value(0), f.combos.value(1), f.text, f.first, f.last, shell.session().today());
     };
     definition.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")},
                    {StockMovementFilter::fields(), int(StockMovementFilter::fields().indexOf(QStringLiteral("Stok Adı"))),
@@ -328,28 +329,34 @@ std::vector<ListColumn> StockCardColumns()
             {"Kalan", QStringLiteral("Kalan"), ColumnFormat::Quantity}};
 }
 
-void EnsureCampaignColumn(TForm1& main)
+void ShowStockCard(Shell& shell, qint64 stockId)
 {
-    Database* db = main.db();
+    if (ListTab* stock = shell.list(QString::fromLatin1(StockListName)))
+        stock->narrow(BoundSql{QStringLiteral("select * from Stok where ID=:ID"), {{":ID", stockId}}}, true);
+}
+
+void EnsureCampaignColumn(Shell& shell)
+{
+    Database* db = shell.session().db();
     if (!db)
         return;
     try {
         if (db->columnExists(QStringLiteral("Stok"), QStringLiteral("KampanyaID")))
             return;
         if (EnsureCampaignSchema(*db))
-            main.ReportError(QStringLiteral("1katol_1_no such column: KampanyaID"));
+            shell.ReportError(QStringLiteral("1katol_1_no such column: KampanyaID"));
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1katol_2_"), e);
+        shell.ReportError(QStringLiteral("1katol_2_"), e);
     }
 }
 
-StockLists::StockLists(TForm1& main) : QObject(&main), m_main(main) {}
+StockLists::StockLists(Shell& shell) : QObject(shell.mainWidget()), m_shell(shell) {}
 
 qint64 StockLists::currentStockId() const
 {
     if (stock && stock->model()->isOpen())
         return stock->currentId();
-    return m_main.CurrentStockID;
+    return m_shell.session().CurrentStockID;
 }
 
 QString StockLists::currentStockUnit() const
@@ -360,31 +367,31 @@ QString StockLists::currentStockUnit() const
 
 void StockLists::ToolButton105Click()
 {
-    if (!MayAddOrChange(m_main.currentUser().Stok))
+    if (!MayAddOrChange(m_shell.session().currentUser().Stok))
         return;
     ToolButton105->setEnabled(false);
     try {
         // The command line of settings.ini; by default the program beside
         // this one.
-        const QString command = m_main.ini().ReadSettingStr(QStringLiteral("BRK"), QStringLiteral("Program"), QString());
+        const QString command = m_shell.session().ini().ReadSettingStr(QStringLiteral("BRK"), QStringLiteral("Program"), QString());
         QStringList arguments;
-        QString program = QDir(m_main.programFolder()).filePath(QStringLiteral("Barkod.exe"));
+        QString program = QDir(m_shell.session().programFolder()).filePath(QStringLiteral("Barkod.exe"));
         if (!command.trimmed().isEmpty()) {
             arguments = QProcess::splitCommand(command);
             program = arguments.isEmpty() ? QString() : arguments.takeFirst();
         }
         // A bare name is the program beside this one, else one on the path.
         if (!program.isEmpty() && QFileInfo(program).isRelative()) {
-            const QString beside = QDir(m_main.programFolder()).filePath(program);
+            const QString beside = QDir(m_shell.session().programFolder()).filePath(program);
             program = QFileInfo::exists(beside) ? beside : QStandardPaths::findExecutable(program);
         }
         const bool started = !program.isEmpty() && QFileInfo(program).isFile() &&
-                             m_main.startDetached && m_main.startDetached(program, arguments);
+                             m_shell.session().startDetached(program, arguments);
         if (!started)
-            Warning(LabelProgramFailed, &m_main);
+            Warning(LabelProgramFailed, m_shell.mainWidget());
     } catch (const std::exception& e) {
         // Nothing was written: there is nothing to take back.
-        m_main.ReportError(QStringLiteral("1tt105c__"), e);
+        m_shell.ReportError(QStringLiteral("1tt105c__"), e);
     }
     ToolButton105->setEnabled(true);
 }
@@ -414,13 +421,13 @@ void StockLists::ToolButton116Click()
         go(fistKod.toLongLong());
 }
 
-StockLists* InstallStockLists(TForm1& main)
+StockLists* InstallStockLists(Shell& shell)
 {
-    auto* lists = new StockLists(main);
+    auto* lists = new StockLists(shell);
     StockLists& s = *lists;
-    s.stock = main.addList(TForm1::TabStok, stockSpec(s), QStringLiteral("Stok"));
-    s.account = main.addList(TForm1::TabStok, accountSpec(s), QStringLiteral("Stok Hesabı"));
-    s.movements = main.addList(TForm1::TabStok, movementsSpec(s), QStringLiteral("Hareketler"));
+    s.stock = shell.addList(Shell::TabStok, stockSpec(s), QStringLiteral("Stok"));
+    s.account = shell.addList(Shell::TabStok, accountSpec(s), QStringLiteral("Stok Hesabı"));
+    s.movements = shell.addList(Shell::TabStok, movementsSpec(s), QStringLiteral("Hareketler"));
     ListTab& stock = *s.stock;
     ListTab& account = *s.account;
     ListTab& movements = *s.movements;
@@ -438,46 +445,42 @@ StockLists* InstallStockLists(TForm1& main)
                                   }};
     // The card window and the card delete ask the user's rights themselves.
     s.ToolButton23 = stock.addAction(QStringLiteral("Yeni Stok"), QStringLiteral("Yeni Stok Kartı Ekle   Ctrl + E"),
-                                     [&main] { OpenStockCard(main, 0, 1); });
+                                     [&shell] { OpenStockCard(shell, 0, 1); });
     s.ToolButton28 = stock.addAction(QStringLiteral("Değiştir"), QStringLiteral("Stok Kartını Değiştir   Ctrl + D"),
-                                     [&main, &stock] {
+                                     [&shell, &stock] {
                                          if (stock.currentId() > 0)
-                                             OpenStockCard(main, stock.currentId(), 2);
+                                             OpenStockCard(shell, stock.currentId(), 2);
                                      });
     stock.setEditAction(s.ToolButton28);
     s.ToolButton29 = stock.addAction(QStringLiteral("Sil"), QStringLiteral("Stok Kartını Sil   Ctrl + S"),
-                                     [&main, &stock] { DeleteCurrentStockCard(main, stock); });
+                                     [&shell, &stock] { DeleteCurrentStockCard(shell, stock); });
     s.ToolButton105 = stock.addAction(QStringLiteral("Barkod"), QStringLiteral("Ctrl + B"),
                                       [lists] { lists->ToolButton105Click(); });
     s.ToolButton119 = stock.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Stok Listesini Yeniden Yükle."));
     s.OpenAccount = stock.addAction(QStringLiteral("Stok Hesabını Aç"), QStringLiteral("Stok Hesabını Aç   F5"),
                                     [&account] { showSubTab(&account); }, false);
-    main.ShowStockCardHook = [&stock](qint64 id) {
-        stock.narrow(BoundSql{QStringLiteral("select * from Stok where ID=:ID"), {{":ID", id}}}, true);
-    };
     // Leaving a row of the stock list gives up the kept search of the stock
     // account, which was about the row left.
     QObject::connect(stock.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, &stock,
-                     [&main, &stock, &account](const QModelIndex& current, const QModelIndex& previous) {
+                     [&shell, &stock, &account](const QModelIndex& current, const QModelIndex& previous) {
                          if (!previous.isValid() || current.row() == previous.row() || !account.keepSearch())
                              return;
-                         if (main.PageControl2->currentIndex() != TForm1::TabStok ||
-                             main.visibleList(TForm1::TabStok) != &stock)
+                         if (shell.currentTab() != Shell::TabStok || shell.activeList() != &stock)
                              return;
-                         Information(StockAccountKeepDropped, &main);
+                         Information(StockAccountKeepDropped, shell.mainWidget());
                          account.setKeepSearch(false);
                      });
 
     // --- the stock account ---------------------------------------------------
     // The voucher openers ask the user's stock-movement rights themselves.
-    auto newVoucher = [&main, lists, links](bool stockIn) {
+    auto newVoucher = [&shell, lists, links](bool stockIn) {
         try {
             const qint64 id = lists->currentStockId();
-            if (id <= 0 || !CheckStockVoucherAdd(main, id))
+            if (id <= 0 || !CheckStockVoucherAdd(shell, id))
                 return;
-            OpenStockVoucher(main, id, stockIn, links);
+            OpenStockVoucher(shell, id, stockIn, links);
         } catch (const std::exception& e) {
-            main.ReportError(QStringLiteral("1tb50c_"), e);
+            shell.ReportError(QStringLiteral("1tb50c_"), e);
         }
     };
     s.StockIn = account.addAction(QStringLiteral("Stok Girişi Ekle"), QStringLiteral("Stok Girişi Ekle   Ctrl + 1"),
@@ -485,18 +488,18 @@ StockLists* InstallStockLists(TForm1& main)
     s.StockOut = account.addAction(QStringLiteral("Stok Çıkışı Ekle"), QStringLiteral("Stok Çıkışı Ekle   Ctrl + 2"),
                                    [newVoucher] { newVoucher(false); });
     s.ToolButton51 = account.addAction(QStringLiteral("Değiştir"), QStringLiteral("Değiştir   Ctrl + D"),
-                                       [&main, &account, links] {
-                                           OpenStockVoucherChange(main, account.currentId(), links);
+                                       [&shell, &account, links] {
+                                           OpenStockVoucherChange(shell, account.currentId(), links);
                                        });
     account.setEditAction(s.ToolButton51);
-    s.ToolButton53 = account.addAction(QStringLiteral("Sil"), QStringLiteral("Sil   Ctrl + S"), [&main, &account, links] {
-        DeleteStockMovement(main, account.currentId(), links);
+    s.ToolButton53 = account.addAction(QStringLiteral("Sil"), QStringLiteral("Sil   Ctrl + S"), [&shell, &account, links] {
+        DeleteStockMovement(shell, account.currentId(), links);
     });
     s.ToolButton116 = account.addAction(QStringLiteral("Git"), QString(), [lists] {
         try {
             lists->ToolButton116Click();
         } catch (const std::exception& e) {
-            lists->main().ReportError(QStringLiteral("1tb116c_"), e);
+            lists->shell().ReportError(QStringLiteral("1tb116c_"), e);
         }
     });
     s.ToolButton116->setEnabled(false);
@@ -513,7 +516,7 @@ StockLists* InstallStockLists(TForm1& main)
     movements.toolBar->addAction(movements.totalsAction);
 
     // --- keys --------------------------------------------------------------
-    KeyDispatcher& keys = main.keys();
+    KeyDispatcher& keys = shell.keys();
     const auto ctrl = Qt::ControlModifier;
     auto click = [](QAction* a) {
         return [a] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ListModel.h"
+#include "ui/ListModel.h"
 #include "reports/ListReport.h"
 
 #include <QObject>
@@ -12,7 +12,7 @@ class QAction;
 namespace ferlo {
 
 class ListTab;
-class TForm1;
+class Shell;
 
 // The three lists of the "Stok" main tab: the stock cards ("Stok"), the
 // movements of the current card ("Stok Hesabı") and the movements of all
@@ -21,9 +21,9 @@ class TForm1;
 class StockLists : public QObject {
     Q_OBJECT
 public:
-    explicit StockLists(TForm1& main);
+    explicit StockLists(Shell& shell);
 
-    TForm1& main() const { return m_main; }
+    Shell& shell() const { return m_shell; }
 
     ListTab* stock = nullptr;     // "Stok"
     ListTab* account = nullptr;   // "Stok Hesabı"
@@ -64,18 +64,25 @@ public:
     QAction* BackToStock = nullptr;   // "Stok Ekranına Dön", F5
 
 private:
-    TForm1& m_main;
+    Shell& m_shell;
 };
 
+// The stock list's name (its key context).
+inline constexpr const char* StockListName = "Stok";
+
 // Plugs the three stock lists into the main window's "Stok" tab, with their
-// keys, and installs ShowStockCard (the stock list narrowed to one card).
-StockLists* InstallStockLists(TForm1& main);
+// keys.
+StockLists* InstallStockLists(Shell& shell);
+
+// The stock list narrowed to one card (after a save or a movement on it),
+// with the show-all action back to the whole list.
+void ShowStockCard(Shell& shell, qint64 stockId);
 
 // The columns of a stock card list (the stock list and the picker).
 std::vector<ListColumn> StockCardColumns();
 
 // Adds the campaign column to a company file that lacks it, before a stock
 // card list is read. Reported, never raised.
-void EnsureCampaignColumn(TForm1& main);
+void EnsureCampaignColumn(Shell& shell);
 
 } // namespace ferlo

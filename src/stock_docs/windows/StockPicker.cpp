@@ -1,9 +1,10 @@
 #include "stock_docs/windows/StockPicker.h"
 
-#include "app/windows/DateBox.h"
-#include "app/windows/Gradient.h"
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
+#include "ui/DateBox.h"
+#include "ui/Gradient.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
 #include "stock_docs/StockLookup.h"
 #include "stock_docs/windows/StockLists.h"
 #include "stock_docs/windows/TFormStok.h"
@@ -41,9 +42,7 @@ StockPickerSearch::StockPickerSearch(TFormCariStokGoster& window) : PickerSearch
     DateEdit1 = new DateBox(QStringLiteral("İlk Tarih"), this);
     DateEdit2 = new DateBox(QStringLiteral("Son Tarih"), this);
     Edit4 = makeSearchBox();
-    Button10 = new QPushButton(QStringLiteral("Yeniden Yükle"), this);
-    Button10->setToolTip(QStringLiteral("Yeniden Yükle"));
-    Button10->setAutoDefault(false);
+    Button10 = makeReloadButton();
     bar->addWidget(ComboBox9);
     bar->addWidget(ComboBox10);
     bar->addWidget(DateEdit1);
@@ -67,7 +66,7 @@ void StockPickerSearch::Edit4Change()
         return;
     const QString text = Edit4->text();
     // Refused texts empty the box; the list stays as it was.
-    if (refusesSearchText(m_window.main(), text)) {
+    if (refusesSearchText(text)) {
         m_adjusting = true;
         Edit4->clear();
         m_adjusting = false;
@@ -78,7 +77,7 @@ void StockPickerSearch::Edit4Change()
         m_window.showList(FilterStockList(ComboBox9->currentText(), text.trimmed(), ComboBox10->currentText(),
                                           DateEdit1->date(), DateEdit2->date()));
     } catch (const std::exception& e) {
-        m_window.main().ReportError(QStringLiteral("csge4c_"), e);
+        m_window.shell().ReportError(QStringLiteral("csge4c_"), e);
     }
 }
 
@@ -95,7 +94,7 @@ void StockPickerSearch::Button10Click()
     try {
         m_window.showList(BoundSql{QStringLiteral("select * from Stok"), {}});
     } catch (const std::exception& e) {
-        m_window.main().ReportError(QStringLiteral("csgb10_"), e);
+        m_window.shell().ReportError(QStringLiteral("csgb10_"), e);
     }
 }
 
@@ -146,29 +145,33 @@ PickerMode StockPickerMode(StockHandOver handOver)
         const qint64 id = list.idAt(row);
         if (handOver && !handOver(w, id))
             return false;
-        TForm1& main = w.main();
-        main.SelectedStockID = id;
-        main.SelectedStockName = list.value(row, "StokAdi").toString().left(255);
+        Session& session = w.shell().session();
+        session.SelectedStockID = id;
+        session.SelectedStockName = list.value(row, "StokAdi").toString().left(255);
         const QVariant price = list.value(row, "SatisFiyati");
-        main.SelectedStockSalePrice = price.isNull() ? Money() : Money::fromDouble(price.toDouble());
+        session.SelectedStockSalePrice = price.isNull() ? Money() : Money::fromDouble(price.toDouble());
         return true;
     };
     mode.chooseErrorTag = QStringLiteral("Fcsgdbgsdc_");
 
     // After a saved card the whole list again, standing on that card.
     mode.addRight = &TCurrentUser::Stok;
-    mode.addCard = [](TFormCariStokGoster& w) { w.showSavedCard(OpenStockCard(w.main(), 0, 1)); };
-    mode.changeCard = [](TFormCariStokGoster& w, qint64 id) { w.showSavedCard(OpenStockCard(w.main(), id, 2)); };
+    mode.addCard = [](TFormCariStokGoster& w) { w.showSavedCard(OpenStockCard(w.shell(), 0, 1)); };
+    mode.changeCard = [](TFormCariStokGoster& w, qint64 id) { w.showSavedCard(OpenStockCard(w.shell(), id, 2)); };
     return mode;
 }
 
-void PickStock(TForm1& main, StockHandOver handOver)
+std::optional<PickedStock> PickStock(Shell& shell, StockHandOver handOver)
 {
     try {
-        EnsureCampaignColumn(main);
-        OpenPicker(main, StockPickerMode(std::move(handOver)));
+        EnsureCampaignColumn(shell);
+        if (!OpenPicker(shell, StockPickerMode(std::move(handOver))))
+            return std::nullopt;
+        const Session& session = shell.session();
+        return PickedStock{session.SelectedStockID, session.SelectedStockName, session.SelectedStockSalePrice};
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1sgos_"), e);
+        shell.ReportError(QStringLiteral("1sgos_"), e);
+        return std::nullopt;
     }
 }
 

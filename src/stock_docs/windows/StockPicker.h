@@ -1,8 +1,11 @@
 #pragma once
 
-#include "accounts/windows/TFormCariStokGoster.h"
+#include "ui/TFormCariStokGoster.h"
+
+#include "store/Money.h"
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -11,7 +14,7 @@ class QPushButton;
 namespace ferlo {
 
 class DateBox;
-class TForm1;
+class Shell;
 
 // The window waiting for a chosen stock card (a document, the producer
 // receipt, the stock count, the till's basket) takes it here, before the
@@ -51,12 +54,20 @@ private:
 
 // The stock mode: caption "STOK SEÇİM", the stock cards with their search
 // bar, campaign bundles in yellow, the stock card window for new and
-// changed cards. A choice hands the stock over, then writes
-// SelectedStockID, SelectedStockName and SelectedStockSalePrice.
+// changed cards. A choice hands the stock over, then keeps it as the
+// session's SelectedStockID, SelectedStockName and SelectedStockSalePrice.
 PickerMode StockPickerMode(StockHandOver handOver = {});
 
-// Lets the user choose a stock card; the caller reads the selection values
-// (PickerChoiceMade tells whether a choice was made). Errors are reported.
-void PickStock(TForm1& main, StockHandOver handOver = {});
+// A stock card chosen in the picker.
+struct PickedStock {
+    qint64 id = 0;
+    QString name;
+    Money salePrice;
+};
+
+// Lets the user choose a stock card; nothing when no choice was made (or
+// the list failed: reported). A choice is also kept as the session's
+// SelectedStockID, SelectedStockName and SelectedStockSalePrice.
+std::optional<PickedStock> PickStock(Shell& shell, StockHandOver handOver = {});
 
 } // namespace ferlo

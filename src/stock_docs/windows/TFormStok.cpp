@@ -1,15 +1,17 @@
 #include "stock_docs/windows/TFormStok.h"
 
-#include "accounts/windows/TFormCariStokGoster.h"
-#include "app/SqlCatalogue.h"
-#include "app/Users.h"
-#include "app/windows/AmountBox.h"
-#include "app/windows/DateBox.h"
-#include "app/windows/Gradient.h"
-#include "app/windows/ListTab.h"
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
-#include "app/windows/WindowParts.h"
+#include "stock_docs/windows/StockLists.h"
+#include "ui/TFormCariStokGoster.h"
+#include "session/SqlCatalogue.h"
+#include "session/Users.h"
+#include "ui/AmountBox.h"
+#include "ui/DateBox.h"
+#include "ui/Gradient.h"
+#include "ui/ListTab.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
+#include "ui/WindowParts.h"
 #include "stock_docs/Barcode.h"
 #include "stock_docs/StockLookup.h"
 #include "store/Database.h"
@@ -32,7 +34,6 @@ namespace ferlo {
 namespace {
 
 constexpr int kMemoLimit = 100000;
-const char* const kStockList = "Stok";
 const QString kStockPickerCaption = QStringLiteral("STOK SEÇİM");
 
 
@@ -47,17 +48,17 @@ public:
     }
 };
 
-bool onTab(TForm1& main, TForm1::MainTab tab)
+bool onTab(Shell& shell, Shell::MainTab tab)
 {
-    return main.PageControl2 && main.PageControl2->currentIndex() == tab;
+    return shell.currentTab() == tab;
 }
 
 // The stock list of the main window, when the stock tab is shown and the
 // list is loaded.
-ListTab* shownStockList(TForm1& main)
+ListTab* shownStockList(Shell& shell)
 {
-    ListTab* list = main.list(QString::fromLatin1(kStockList));
-    if (!list || !onTab(main, TForm1::TabStok) || !list->model()->isOpen())
+    ListTab* list = shell.list(QString::fromLatin1(StockListName));
+    if (!list || !onTab(shell, Shell::TabStok) || !list->model()->isOpen())
         return nullptr;
     return list;
 }
@@ -88,12 +89,12 @@ void BarcodeComboBox::showPopup()
 
 // --- the window ---------------------------------------------------------------
 
-TFormStok::TFormStok(TForm1& main, QWidget* parent) : QDialog(parent ? parent : &main), m_main(main)
+TFormStok::TFormStok(Shell& shell, QWidget* parent) : QDialog(parent ? parent : shell.mainWidget()), m_shell(shell)
 {
-    const QString currency = main.settings().ParaBirimi;
+    const QString currency = shell.session().settings().ParaBirimi;
 
     Panel2 = new GradientPanel(this);
-    Panel2->setSettings(&main.ini(), [&main](const QString& text) { main.ReportError(text); });
+    Panel2->setSettings(&shell.session().ini(), [&shell](const QString& text) { shell.ReportError(text); });
     auto* form = new QFormLayout(Panel2);
 
     DateTimePicker1 = new DateBox(QStringLiteral("Kayıt Tarihi"), Panel2);
@@ -314,10 +315,10 @@ void TFormStok::BitBtn3Click()
         }
         // The till builds its shortcut buttons again with the new name and
         // price the next time it is shown.
-        m_main.ShortcutPanelStale = true;
+        m_shell.session().ShortcutPanelStale = true;
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        m_main.ReportError(QStringLiteral("stbb3c_"), e);
+        m_shell.ReportError(QStringLiteral("stbb3c_"), e);
     }
 }
 
@@ -325,12 +326,12 @@ bool TFormStok::SaveStockCard(int mode)
 {
     BitBtn3->setEnabled(false);
     try {
-        Database& db = *m_main.db();
+        Database& db = *m_shell.session().db();
         const StockCard c = card();
         qint64 id = m_stockId;
         // Always the card the window was opened with, never a list's row.
         if (mode == 1) {
-            const std::optional<QString> insert = m_main.catalogue().lookup(SqlCatalogue::Stock, QStringLiteral("2"));
+            const std::optional<QString> insert = m_shell.session().catalogue().lookup(SqlCatalogue::Stock, QStringLiteral("2"));
             if (!insert)
                 throw StoreError(QStringLiteral("Stok kaydının SQL metni bulunamadı."));
             id = SaveNewStockCard(db, *insert, c);
@@ -338,18 +339,17 @@ bool TFormStok::SaveStockCard(int mode)
             UpdateStockCard(db, m_stockId, c);
         }
         m_savedId = id;
-        m_main.RefreshViews();
 
         // On the stock tab a new card leaves the window open for the next
         // one; every other save closes it.
-        if (onTab(m_main, TForm1::TabStok) && mode == 1) {
+        if (onTab(m_shell, Shell::TabStok) && mode == 1) {
             clearForNextEntry(); // the empty name shows the whole list again
-            ListTab* list = shownStockList(m_main);
+            ListTab* list = shownStockList(m_shell);
             if (!list || !list->selectId(id))
-                m_main.ShowStockCard(id);
+                ShowStockCard(m_shell, id);
         } else {
-            if (onTab(m_main, TForm1::TabStok))
-                m_main.ShowStockCard(id);
+            if (onTab(m_shell, Shell::TabStok))
+                ShowStockCard(m_shell, id);
             accept();
         }
         return true;
@@ -360,14 +360,14 @@ bool TFormStok::SaveStockCard(int mode)
         // The posting has rolled everything back.
         BitBtn3->setEnabled(true);
         show();
-        m_main.ReportError(QStringLiteral("yeni_stok_ekle_"), e);
+        m_shell.ReportError(QStringLiteral("yeni_stok_ekle_"), e);
     }
     return false;
 }
 
 void TFormStok::Edit1Change(const QString& text)
 {
-    if (m_main.RejectQuoteInSearchText(text)) {
+    if (RejectQuoteInSearchText(text, m_shell.mainWidget())) {
         Edit1->clear();
         return;
     }
@@ -376,12 +376,12 @@ void TFormStok::Edit1Change(const QString& text)
     try {
         // An existing card is seen before a twin is made.
         const BoundSql search = FilterStockList(QStringLiteral("Stok Adı"), TrimStockText(text), QStringLiteral("İçinde"));
-        if (ListTab* list = m_main.list(QString::fromLatin1(kStockList)); list && m_main.ActiveList == list)
+        if (ListTab* list = m_shell.list(QString::fromLatin1(StockListName)); list && m_shell.activeList() == list)
             list->narrow(search, true);
         if (TFormCariStokGoster* picker = openStockPicker())
             picker->showList(search);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfse1c_"), e);
+        m_shell.ReportError(QStringLiteral("tfse1c_"), e);
     }
 }
 
@@ -406,7 +406,7 @@ void TFormStok::ComboBox5CloseUp(int index)
     if (index != 0 && index != 1)
         return;
     try {
-        Database& db = *m_main.db();
+        Database& db = *m_shell.session().db();
         const std::optional<QString> code =
             GenerateEan(index == 0 ? EanKind::Ean8 : EanKind::Ean13,
                         [&db](const QString& candidate) { return BarcodeOwner(db, candidate).has_value(); });
@@ -421,7 +421,7 @@ void TFormStok::ComboBox5CloseUp(int index)
         ComboBox5->addItems({Ean8Item, Ean13Item, *code});
         ComboBox5->setCurrentIndex(2);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfscb5cu__"), e);
+        m_shell.ReportError(QStringLiteral("tfscb5cu__"), e);
     }
 }
 
@@ -435,16 +435,16 @@ void TFormStok::ComboBox5Exit()
     m_checkingBarcode = true;
     try {
         // The card being changed keeps its own barcode.
-        if (const std::optional<qint64> owner = BarcodeOwner(*m_main.db(), text, m_stockId)) {
+        if (const std::optional<qint64> owner = BarcodeOwner(*m_shell.session().db(), text, m_stockId)) {
             Information(BarcodeTakenMessage(*owner), this);
-            if (ListTab* list = shownStockList(m_main))
+            if (ListTab* list = shownStockList(m_shell))
                 list->selectId(*owner);
             if (TFormCariStokGoster* picker = openStockPicker())
                 picker->locateId(*owner);
             ComboBox5->setEditText(QString());
         }
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfdmi1c_"), e);
+        m_shell.ReportError(QStringLiteral("tfdmi1c_"), e);
     }
     m_checkingBarcode = false;
 }
@@ -505,7 +505,7 @@ void TFormStok::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // On the till the card takes the till's dark colours; elsewhere the
     // field panel shows the gradient.
-    if (onTab(m_main, TForm1::TabHizliSatis)) {
+    if (onTab(m_shell, Shell::TabHizliSatis)) {
         Panel2->setSettings(nullptr);
         ApplyTillColours(*this, *Panel2);
     }
@@ -513,18 +513,18 @@ void TFormStok::showEvent(QShowEvent* event)
 
 // --- openers -------------------------------------------------------------------
 
-std::optional<qint64> OpenStockCard(TForm1& main, qint64 stockId, int mode, const QString& barcode)
+std::optional<qint64> OpenStockCard(Shell& shell, qint64 stockId, int mode, const QString& barcode)
 {
-    if (!MayAddOrChange(main.currentUser().Stok))
+    if (!MayAddOrChange(shell.session().currentUser().Stok))
         return std::nullopt;
     try {
         std::optional<StockCard> card;
         if (mode != 1) {
-            card = LoadStockCard(*main.db(), stockId);
+            card = LoadStockCard(*shell.session().db(), stockId);
             if (!card)
                 return std::nullopt;
         }
-        TFormStok window(main);
+        TFormStok window(shell);
         if (mode == 1)
             window.setNewCard(barcode);
         else
@@ -532,41 +532,37 @@ std::optional<qint64> OpenStockCard(TForm1& main, qint64 stockId, int mode, cons
         ExecModal(window);
         return window.savedId();
     } catch (const std::exception& e) {
-        main.RefreshViews();
-        main.ReportError(QStringLiteral("1skg__"), e);
+        shell.ReportError(QStringLiteral("1skg__"), e);
         return std::nullopt;
     }
 }
 
-void DeleteCurrentStockCard(TForm1& main, ListTab& list)
+void DeleteCurrentStockCard(Shell& shell, ListTab& list)
 {
     const qint64 id = list.currentId();
-    if (id <= 0 || !MayDelete(main.currentUser().Stok))
+    if (id <= 0 || !MayDelete(shell.session().currentUser().Stok))
         return;
     try {
-        Database& db = *main.db();
+        Database& db = *shell.session().db();
         if (StockCardHasMovements(db, id)) {
-            Information(MsgStockCardUsed, &main);
+            Information(MsgStockCardUsed, shell.mainWidget());
             return;
         }
-        if (!Confirm(MsgDeleteStockCard, &main))
+        if (!Confirm(MsgDeleteStockCard, shell.mainWidget()))
             return;
         const StockCardDeletion deletion = DeleteUnusedStockCard(db, id);
         if (!deletion.deleted) {
             // A movement was made meanwhile.
-            Information(MsgStockCardUsed, &main);
+            Information(MsgStockCardUsed, shell.mainWidget());
             return;
         }
         // The till builds its shortcut buttons again without the card's.
         if (deletion.shortcutsRemoved)
-            main.ShortcutPanelStale = true;
-        main.CurrentStockID = 0;
-        main.RefreshViews();
+            shell.session().ShortcutPanelStale = true;
+        shell.session().CurrentStockID = 0;
         list.selectId(nearestEarlierId(db, "Stok", id));
     } catch (const std::exception& e) {
-        main.db()->transaction().rollback();
-        main.RefreshViews();
-        main.ReportError(QStringLiteral("1tb29c_"), e);
+        shell.ReportError(QStringLiteral("1tb29c_"), e);
     }
 }
 

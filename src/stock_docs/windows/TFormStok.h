@@ -18,7 +18,7 @@ class AmountBox;
 class DateBox;
 class GradientPanel;
 class ListTab;
-class TForm1;
+class Shell;
 
 // The barcode box of the stock card: an editable list that tells when it
 // is about to drop down, so that its items can be made afresh.
@@ -45,7 +45,7 @@ public:
     static inline const QString Ean8Item = QStringLiteral("Ean8 Kod Üret");
     static inline const QString Ean13Item = QStringLiteral("Ean13 Kod Üret");
 
-    explicit TFormStok(TForm1& main, QWidget* parent = nullptr);
+    explicit TFormStok(Shell& shell, QWidget* parent = nullptr);
 
     // An empty card for a new stock; a non-empty barcode is put in its box.
     void setNewCard(const QString& barcode = QString());
@@ -103,7 +103,7 @@ private:
     bool SaveStockCard(int mode);
     void clearForNextEntry();
 
-    TForm1& m_main;
+    Shell& m_shell;
     qint64 m_stockId = 0;
     std::optional<qint64> m_savedId;
     QString m_barcodeBeforeDropDown;
@@ -115,13 +115,13 @@ private:
 // happens for a user whose stock-card right is "0" or for a card that is
 // not there. Returns the ID of the card saved last (a new card can save
 // several), nothing when nothing was saved.
-std::optional<qint64> OpenStockCard(TForm1& main, qint64 stockId, int mode, const QString& barcode = QString());
+std::optional<qint64> OpenStockCard(Shell& shell, qint64 stockId, int mode, const QString& barcode = QString());
 
 // TForm1.ToolButton29Click, the stock list's delete button: deletes the
 // list's current card after the movement check and the question, with its
 // till shortcut buttons; the list then stands on the nearest earlier card.
 // Nothing happens without a row or for a user whose stock-card right is
 // below 2.
-void DeleteCurrentStockCard(TForm1& main, ListTab& list);
+void DeleteCurrentStockCard(Shell& shell, ListTab& list);
 
 } // namespace ferlo

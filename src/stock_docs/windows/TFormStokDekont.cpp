@@ -1,11 +1,13 @@
 #include "stock_docs/windows/TFormStokDekont.h"
 
-#include "app/windows/AmountBox.h"
-#include "app/windows/DescriptionEditor.h"
-#include "app/windows/ListTab.h"
-#include "app/windows/MainWindow.h"
-#include "app/windows/Messages.h"
-#include "app/windows/WindowParts.h"
+#include "stock_docs/windows/StockLists.h"
+#include "ui/AmountBox.h"
+#include "ui/DescriptionEditor.h"
+#include "ui/ListTab.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "ui/Messages.h"
+#include "ui/WindowParts.h"
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
 #include "store/Sequences.h"
@@ -39,12 +41,12 @@ void showMovement(const StockVoucherLinks& links, qint64 id)
 
 // A movement made by a document: asks whether to go to that document and
 // goes there on OK. True when the movement was such a one.
-bool referToDocument(TForm1& main, const StockMovementRow& row, bool forDelete, const StockVoucherLinks& links)
+bool referToDocument(Shell& shell, const StockMovementRow& row, bool forDelete, const StockVoucherLinks& links)
 {
     const std::optional<QString> question = DocumentReferralQuestion(row, forDelete);
     if (!question)
         return false;
-    if (Confirm(*question, &main) && links.goToDocument)
+    if (Confirm(*question, shell.mainWidget()) && links.goToDocument)
         links.goToDocument(row.fistKod.value_or(0), row.fistId.value_or(0));
     return true;
 }
@@ -110,8 +112,8 @@ void StockSlipQuantityBox::onTextChanged()
 
 // --- window -------------------------------------------------------------------
 
-TFormStokDekont::TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget* parent)
-    : QDialog(parent), m_main(main), m_links(std::move(links))
+TFormStokDekont::TFormStokDekont(Shell& shell, StockVoucherLinks links, QWidget* parent)
+    : QDialog(parent), m_shell(shell), m_links(std::move(links))
 {
     setFixedSize(912, 300);
 
@@ -130,7 +132,7 @@ TFormStokDekont::TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget*
     CheckBox2 = description.saveAsTemplate;
 
     DBEdit1 = new StockSlipQuantityBox(this);
-    DBEdit1->setCurrency(main.settings().ParaBirimi);
+    DBEdit1->setCurrency(shell.session().settings().ParaBirimi);
     slip->addWidget(new QLabel(QStringLiteral("Miktar     ="), this), 3, 0);
     slip->addWidget(DBEdit1, 3, 1);
 
@@ -199,15 +201,13 @@ void TFormStokDekont::SaveNewSlip()
         const TStockDirection direction = CurrentSlipOperation == StockSlipOperation::StokCikis
                                               ? TStockDirection::Cikan
                                               : TStockDirection::Giren;
-        const qint64 id = SaveNewStockSlip(*m_main.db(), StockID, direction, slipOfWindow());
-        m_main.RefreshViews();
+        const qint64 id = SaveNewStockSlip(*m_shell.session().db(), StockID, direction, slipOfWindow());
         showMovement(m_links, id);
         accept();
     } catch (const std::exception& e) {
         // The posting has rolled back; the window stays open, its save
         // button disabled.
-        m_main.db()->transaction().rollback();
-        m_main.ReportError(QStringLiteral("tfsdk_"), e);
+        m_shell.ReportError(QStringLiteral("tfsdk_"), e);
     }
 }
 
@@ -219,14 +219,12 @@ void TFormStokDekont::SaveChangedSlip()
     }
     BitBtn4->setEnabled(false);
     try {
-        const qint64 stock = SaveChangedStockSlip(*m_main.db(), EditedMovementID, slipOfWindow());
-        m_main.ShowStockCard(stock);
+        const qint64 stock = SaveChangedStockSlip(*m_shell.session().db(), EditedMovementID, slipOfWindow());
+        ShowStockCard(m_shell, stock);
         showMovement(m_links, EditedMovementID);
-        m_main.RefreshViews();
         accept();
     } catch (const std::exception& e) {
-        m_main.db()->transaction().rollback();
-        m_main.ReportError(QStringLiteral("tfsdd_"), e);
+        m_shell.ReportError(QStringLiteral("tfsdd_"), e);
     }
 }
 
@@ -234,12 +232,12 @@ void TFormStokDekont::SaveChangedSlip()
 
 void TFormStokDekont::searchTemplates(const QString& text)
 {
-    ShowTemplateSearch(*DBGrid1, m_main, StockTemplateTable, text);
+    ShowTemplateSearch(*DBGrid1, m_shell.session(), StockTemplateTable, text);
 }
 
 void TFormStokDekont::loadAllTemplates()
 {
-    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_main.db(), StockTemplateTable));
+    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_shell.session().db(), StockTemplateTable));
 }
 
 void TFormStokDekont::Edit1Change()
@@ -265,14 +263,13 @@ void TFormStokDekont::BitBtn6Click()
         return;
     const qint64 movement = m_links.movements ? m_links.movements->currentId() : 0;
     try {
-        DeleteDescriptionTemplate(*m_main.db(), QStringLiteral("Tempstok"), item->data(Qt::UserRole).toLongLong());
-        m_main.ShowStockCard(StockID);
+        DeleteDescriptionTemplate(*m_shell.session().db(), QStringLiteral("Tempstok"), item->data(Qt::UserRole).toLongLong());
+        ShowStockCard(m_shell, StockID);
         showMovement(m_links, movement);
         loadAllTemplates();
     } catch (const std::exception& e) {
-        m_main.db()->transaction().rollback();
         Warning(StockSlipText::TemplateDeleteFailed, this);
-        m_main.ReportError(QStringLiteral("tfsdbb6c_"), e);
+        m_shell.ReportError(QStringLiteral("tfsdbb6c_"), e);
     }
 }
 
@@ -319,25 +316,25 @@ bool TFormStokDekont::eventFilter(QObject* watched, QEvent* event)
 
 // --- openers ----------------------------------------------------------------------
 
-bool CheckStockVoucherAdd(TForm1& main, qint64 stockId)
+bool CheckStockVoucherAdd(Shell& shell, qint64 stockId)
 {
-    if (stockId <= 0 || !MayAddOrChange(main.currentUser().StokHesap))
+    if (stockId <= 0 || !MayAddOrChange(shell.session().currentUser().StokHesap))
         return false;
-    if (IsCampaignStock(*main.db(), stockId)) {
-        Information(StockSlipText::Campaign, &main);
+    if (IsCampaignStock(*shell.session().db(), stockId)) {
+        Information(StockSlipText::Campaign, shell.mainWidget());
         return false;
     }
     return true;
 }
 
-void OpenStockVoucher(TForm1& main, qint64 stockId, bool stockIn, const StockVoucherLinks& links)
+void OpenStockVoucher(Shell& shell, qint64 stockId, bool stockIn, const StockVoucherLinks& links)
 {
-    if (stockId <= 0 || !MayAddOrChange(main.currentUser().StokHesap))
+    if (stockId <= 0 || !MayAddOrChange(shell.session().currentUser().StokHesap))
         return;
     try {
-        if (!stockIn && IsAtCriticalQuantity(*main.db(), stockId))
-            Information(StockSlipText::CriticalQuantity, &main);
-        TFormStokDekont w(main, links, &main);
+        if (!stockIn && IsAtCriticalQuantity(*shell.session().db(), stockId))
+            Information(StockSlipText::CriticalQuantity, shell.mainWidget());
+        TFormStokDekont w(shell, links, shell.mainWidget());
         if (stockIn) {
             w.CurrentSlipOperation = StockSlipOperation::StokGiris;
             w.setWindowTitle(QStringLiteral("STOK GİRİŞ DEKONTU"));
@@ -352,19 +349,19 @@ void OpenStockVoucher(TForm1& main, qint64 stockId, bool stockIn, const StockVou
         w.loadAllTemplates();
         ExecModal(w);
     } catch (const std::exception& e) {
-        main.ReportError(stockIn ? QStringLiteral("1misgec_") : QStringLiteral("1miscec_"), e);
+        shell.ReportError(stockIn ? QStringLiteral("1misgec_") : QStringLiteral("1miscec_"), e);
     }
 }
 
-void OpenStockVoucherChange(TForm1& main, qint64 movementId, const StockVoucherLinks& links)
+void OpenStockVoucherChange(Shell& shell, qint64 movementId, const StockVoucherLinks& links)
 {
-    if (movementId <= 0 || !MayAddOrChange(main.currentUser().StokHesap))
+    if (movementId <= 0 || !MayAddOrChange(shell.session().currentUser().StokHesap))
         return;
     try {
-        const StockMovementRow row = RequireStockMovement(*main.db(), movementId);
-        if (referToDocument(main, row, false, links))
+        const StockMovementRow row = RequireStockMovement(*shell.session().db(), movementId);
+        if (referToDocument(shell, row, false, links))
             return;
-        TFormStokDekont w(main, links, &main);
+        TFormStokDekont w(shell, links, shell.mainWidget());
         w.CurrentSlipOperation = StockSlipOperation::Degistir;
         w.setWindowTitle(QStringLiteral("DEKONT DEĞİŞTİR"));
         w.StockID = row.stokId;
@@ -376,28 +373,25 @@ void OpenStockVoucherChange(TForm1& main, qint64 movementId, const StockVoucherL
         w.loadAllTemplates();
         ExecModal(w);
     } catch (const std::exception& e) {
-        main.ReportError(QStringLiteral("1tb51c_"), e);
+        shell.ReportError(QStringLiteral("1tb51c_"), e);
     }
 }
 
-void DeleteStockMovement(TForm1& main, qint64 movementId, const StockVoucherLinks& links)
+void DeleteStockMovement(Shell& shell, qint64 movementId, const StockVoucherLinks& links)
 {
-    if (movementId <= 0 || !MayDelete(main.currentUser().StokHesap))
+    if (movementId <= 0 || !MayDelete(shell.session().currentUser().StokHesap))
         return;
     try {
-        const StockMovementRow row = RequireStockMovement(*main.db(), movementId);
-        if (referToDocument(main, row, true, links))
+        const StockMovementRow row = RequireStockMovement(*shell.session().db(), movementId);
+        if (referToDocument(shell, row, true, links))
             return;
-        if (!WarningOkCancel(StockSlipText::DeleteQuestion, &main))
+        if (!WarningOkCancel(StockSlipText::DeleteQuestion, shell.mainWidget()))
             return;
-        const qint64 stock = DeleteManualStockMovement(*main.db(), movementId);
-        main.ShowStockCard(stock);
-        showMovement(links, nearestEarlierId(*main.db(), "StokData", movementId));
-        main.RefreshViews();
+        const qint64 stock = DeleteManualStockMovement(*shell.session().db(), movementId);
+        ShowStockCard(shell, stock);
+        showMovement(links, nearestEarlierId(*shell.session().db(), "StokData", movementId));
     } catch (const std::exception& e) {
-        main.db()->transaction().rollback();
-        main.RefreshViews();
-        main.ReportError(QStringLiteral("1tb53c_"), e);
+        shell.ReportError(QStringLiteral("1tb53c_"), e);
     }
 }
 

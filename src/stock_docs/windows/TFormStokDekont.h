@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windows/AmountBox.h"
+#include "ui/AmountBox.h"
 #include "stock_docs/StockVoucher.h"
 
 #include <QDialog>
@@ -19,7 +19,7 @@ class QTimeEdit;
 namespace ferlo {
 
 class ListTab;
-class TForm1;
+class Shell;
 
 // The quantity box of the stock voucher: one quantity, nothing when empty.
 // Focused it shows "##0.00" ("1234,50"), otherwise "#,###.00" ("1.234,50",
@@ -65,7 +65,7 @@ struct StockVoucherLinks {
 class TFormStokDekont : public QDialog {
     Q_OBJECT
 public:
-    TFormStokDekont(TForm1& main, StockVoucherLinks links, QWidget* parent = nullptr);
+    TFormStokDekont(Shell& shell, StockVoucherLinks links, QWidget* parent = nullptr);
 
     // --- the voucher context, set by the opener ----------------------------
     quint8 CurrentSlipOperation = StockSlipOperation::StokGiris; // 6, 7 or 8
@@ -107,7 +107,7 @@ private:
     StockSlip slipOfWindow() const;
     void searchTemplates(const QString& text);
 
-    TForm1& m_main;
+    Shell& m_shell;
     StockVoucherLinks m_links;
 };
 
@@ -115,22 +115,22 @@ private:
 // list before its stock menu opens: the stock-movement right (refused
 // silently) and a campaign bundle (refused with its message). True when the
 // menu may open. Errors raise to the caller.
-bool CheckStockVoucherAdd(TForm1& main, qint64 stockId);
+bool CheckStockVoucherAdd(Shell& shell, qint64 stockId);
 
 // "Stok Girişi Ekle" (stockIn) and "Stok Çıkışı Ekle": a new voucher on
 // card `stockId`. A stock-out on a card at or below its critical quantity
 // is announced first; the voucher opens all the same.
-void OpenStockVoucher(TForm1& main, qint64 stockId, bool stockIn, const StockVoucherLinks& links = {});
+void OpenStockVoucher(Shell& shell, qint64 stockId, bool stockIn, const StockVoucherLinks& links = {});
 
 // The edit button of the "Stok Hesabı" list: the change of movement
 // `movementId`. A movement made by a document is not opened: the user is
 // asked whether to go to its invoice or dispatch note.
-void OpenStockVoucherChange(TForm1& main, qint64 movementId, const StockVoucherLinks& links = {});
+void OpenStockVoucherChange(Shell& shell, qint64 movementId, const StockVoucherLinks& links = {});
 
 // The delete button of the "Stok Hesabı" list: deletes movement
 // `movementId` after the question, and takes its quantity back from the
 // card. A movement made by a document is never deleted here: the user is
 // asked whether to go to its document. Needs the delete right.
-void DeleteStockMovement(TForm1& main, qint64 movementId, const StockVoucherLinks& links = {});
+void DeleteStockMovement(Shell& shell, qint64 movementId, const StockVoucherLinks& links = {});
 
 } // namespace ferlo

@@ -1,0 +1,162 @@
+#include "session/ErrorReport.h"
+
+#include "session/ProgramInfo.h"
+#include "session/SettingsIni.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+
+namespace ferlo {
+
+namespace {
+
+constexpr int MaxReportLength = 255;
+constexpr quint16 ReportKey = 61529;
+const char* const ReportToken = "pqowieurytpqowieur5038261947";
+const char* const ReportPath = "tarni/tarn_grbld.php";
+const char* const LocalLogName = "htlr.txt";
+
+// One "name=value" pair of a form body, the value percent-encoded so that
+// '&', '=', '+', '/' and non-ASCII letters reach the service unchanged.
+QByteArray formField(const char* name, const QString& value)
+{
+    return QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
+}
+
+// Posts `body` to `url` and returns the reply body, or nothing when the post
+// fails, the service answers with an error status, or `timeoutMs` passes.
+// The local event loop keeps the program's events flowing meanwhile.
+std::optional<QByteArray> postForm(const QUrl& url, const QByteArray& body, int timeoutMs)
+{
+    if (QCoreApplication::instance() == nullptr)
+        return std::nullopt;
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+
+    QNetworkReply* reply = manager.post(request, body);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+        loop.quit();
+    });
+    if (!reply->isFinished()) {
+        timer.start(timeoutMs);
+        loop.exec();
+        timer.stop();
+    }
+
+    std::optional<QByteArray> result;
+    if (!timedOut && reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        result = reply->readAll();
+    delete reply;
+    return result;
+}
+
+} // namespace
+
+QString ScrambleToHex(const QString& text, quint16 key)
+{
+    const QByteArray bytes = text.toUtf8();
+    static constexpr char digits[] = "0123456789ABCDEF";
+    QString hex;
+    hex.reserve(bytes.size() * 2);
+    quint32 k = key;
+    for (const char ch : bytes) {
+        const quint32 out = (static_cast<quint8>(ch) ^ (k >> 8)) & 0xFFu;
+        k = ((k + out) * 41687u + 59703u) & 0xFFFFu;
+        hex += QLatin1Char(digits[out >> 4]);
+        hex += QLatin1Char(digits[out & 0xFu]);
+    }
+    return hex;
+}
+
+QString TextBeforeChar(QChar c, const QString& text)
+{
+    const qsizetype at = text.indexOf(c);
+    return at < 0 ? text : text.left(at);
+}
+
+ErrorReporter::ErrorReporter(const SettingsIni& ini, QString logFolder, Hooks hooks)
+    : m_ini(ini), m_logFolder(std::move(logFolder)), m_hooks(std::move(hooks))
+{
+}
+
+QString ErrorReporter::ReportServiceAddress() const
+{
+    return m_ini.ReadSettingStr(QString::fromLatin1(ReportServiceSection),
+                                QString::fromLatin1(ReportServiceKey), QString());
+}
+
+QByteArray ErrorReporter::formBody(const QString& text, const QString& date)
+{
+    const QString payload = QStringLiteral("7_") + QString::fromLatin1(ProgramVersion)
+                            + QStringLiteral("_RPR_") + text;
+    return formField("mrh", QString::fromLatin1(ReportToken)) + '&'
+           + formField("gbldrm", ScrambleToHex(payload, ReportKey)) + '&'
+           + formField("tr", date);
+}
+
+bool ErrorReporter::ReportError(const QString& fullText)
+{
+    // A report is the last thing a failing handler does: whatever goes wrong
+    // here is dropped, never raised and never reported again.
+    try {
+        const QString text = fullText.left(MaxReportLength);
+
+        if (m_hooks.internetCheck && !m_hooks.internetCheck())
+            return false;
+
+        if (ReportShowFlag) {
+            if (m_hooks.showText)
+                m_hooks.showText(text);
+            return false;
+        }
+
+        if (ReportLogFlag) {
+            if (m_hooks.showText)
+                m_hooks.showText(text);
+            QFile log(QDir(m_logFolder).filePath(QString::fromLatin1(LocalLogName)));
+            if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                log.write(text.toUtf8() + '\n');
+            return false;
+        }
+
+        if (m_hooks.reloadSettings)
+            m_hooks.reloadSettings();
+
+        const QString base = ReportServiceAddress();
+        if (base.isEmpty())
+            return false;
+        const QUrl url(base + QString::fromLatin1(ReportPath));
+        if (!url.isValid())
+            return false;
+
+        const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        const std::optional<QByteArray> reply = postForm(url, formBody(text, today), timeoutMs);
+        return reply && QString::fromUtf8(*reply).trimmed() == QStringLiteral("ok");
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace ferlo

@@ -1,0 +1,55 @@
+#include "ui/KeyDispatcher.h"
+
+#include <QKeyEvent>
+
+namespace ferlo {
+
+void KeyDispatcher::add(const QString& context, QKeyCombination key, std::function<void()> action, bool afterRelease)
+{
+    m_rules.push_back({context, key, std::move(action), afterRelease});
+}
+
+bool KeyDispatcher::allHeld(std::initializer_list<int> keys) const
+{
+    for (int k : keys)
+        if (!m_held.contains(k))
+            return false;
+    return true;
+}
+
+bool KeyDispatcher::dispatch(const QString& context, const QKeyEvent& event)
+{
+    // Keypad keys count as their ordinary keys.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const QKeyCombination key(modifiers, Qt::Key(event.key()));
+    bool ran = false;
+    // A copy: an action may add rules (a list built on first use).
+    const std::vector<Rule> rules = m_rules;
+    for (const Rule& rule : rules) {
+        if (rule.key != key || (rule.context != QLatin1String("*") && rule.context != context))
+            continue;
+        ran = true;
+        if (rule.afterRelease)
+            m_waiting.emplace_back(event.key(), rule.action);
+        else
+            rule.action();
+    }
+    return ran;
+}
+
+void KeyDispatcher::released(int key)
+{
+    std::vector<std::function<void()>> due;
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (it->first == key) {
+            due.push_back(std::move(it->second));
+            it = m_waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& action : due)
+        action();
+}
+
+} // namespace ferlo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+namespace ferlo {
+
+class KeyDispatcher;
+class ListTab;
+class NotificationPopup;
+class Session;
+struct ListSpec;
+
+// The face of the main window that a subsystem's windows see: its main
+// tabs and their lists, the refresh of the views, the key dispatcher, the
+// notification pop-up and the session. The main window implements it.
+class Shell {
+public:
+    enum MainTab {
+        TabFatura, TabIrsaliye, TabSiparis, TabTeklif, TabCekSenet,
+        TabCari, TabStok, TabBanka, TabKasa, TabHizliSatis, MainTabCount
+    };
+
+    virtual Session& session() = 0;
+    // The main window itself: the parent of the windows and messages a
+    // subsystem opens over it.
+    virtual QWidget* mainWidget() = 0;
+
+    // Plugs a list into a main tab; with a sub-caption it becomes one of
+    // the tab's sub-tabs. Lists are plugged in before the program starts.
+    virtual ListTab* addList(MainTab tab, ListSpec definition, const QString& subCaption = QString()) = 0;
+    // The list of that name (its key context); null when there is none.
+    virtual ListTab* list(const QString& name) const = 0;
+    // The list of the visible main tab (none on the till).
+    virtual ListTab* activeList() const = 0;
+    virtual MainTab currentTab() const = 0;
+    virtual void showMainTab(MainTab tab) = 0;
+
+    // Every list shows the file as it is now: the visible one is opened
+    // again on its row, the others when they are next shown. Runs by itself
+    // after every committed posting.
+    virtual void RefreshViews() = 0;
+    // The window caption, which names the current account on its tab.
+    virtual void UpdateCaption() = 0;
+
+    virtual KeyDispatcher& keys() = 0;
+    virtual void ShowTimedNotification(int milliseconds, const QString& title, const QString& text) = 0;
+    virtual NotificationPopup* notification() = 0;
+
+    // The session's error report.
+    void ReportError(const QString& text);
+    void ReportError(const QString& tag, const std::exception& error);
+
+protected:
+    ~Shell() = default;
+};
+
+} // namespace ferlo

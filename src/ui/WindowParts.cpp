@@ -1,0 +1,219 @@
+#include "ui/WindowParts.h"
+
+#include "ui/Gradient.h"
+#include "session/Session.h"
+#include "ui/Shell.h"
+#include "store/CardText.h"
+#include "store/DescriptionTemplates.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace ferlo {
+
+QPushButton* PlainButton(const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+bool TakeEscapeOnRelease(QEvent* event, const std::function<void()>& cancel)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape)
+        return false;
+    key->accept();
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+        cancel();
+    return true;
+}
+
+bool AppendTurkishCapital(QLineEdit& box, const QString& typed)
+{
+    static const QString letters = QStringLiteral("iİüÜçÇğĞöÖşŞ");
+    if (typed.size() != 1 || !letters.contains(typed))
+        return false;
+    if (box.text().size() < box.maxLength())
+        box.setText(box.text() + TurkishUpper(typed));
+    box.setCursorPosition(int(box.text().size()));
+    return true;
+}
+
+QLineEdit* TextBox(int maxLength, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QComboBox* PickOnlyBox(const QStringList& items, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->lineEdit()->setReadOnly(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    return box;
+}
+
+CardWindowParts BuildCardWindow(QDialog& window, QWidget* fields, int noteLimit)
+{
+    CardWindowParts parts;
+    parts.notePanel = new QWidget(&window);
+    auto* noteLayout = new QVBoxLayout(parts.notePanel);
+    noteLayout->setContentsMargins(10, 0, 0, 0);
+    QPlainTextEdit* note = parts.note = new QPlainTextEdit(parts.notePanel);
+    noteLayout->addWidget(note);
+    QObject::connect(note, &QPlainTextEdit::textChanged, note, [note, noteLimit] {
+        const QString text = note->toPlainText();
+        if (text.size() > noteLimit) {
+            QSignalBlocker block(note);
+            note->setPlainText(text.left(noteLimit));
+            note->moveCursor(QTextCursor::End);
+        }
+    });
+    parts.notePanel->hide();
+
+    parts.save = PlainButton(QStringLiteral("Kaydet"), &window);
+    parts.noteButton = PlainButton(QStringLiteral("Not"), &window);
+    parts.exit = PlainButton(QStringLiteral("Çıkış"), &window);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(parts.save);
+    buttons->addWidget(parts.noteButton);
+    buttons->addStretch();
+    buttons->addWidget(parts.exit);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(fields);
+    layout->addWidget(parts.notePanel);
+    layout->addLayout(buttons);
+    return parts;
+}
+
+void ShowNoteMark(QPushButton* noteButton, bool hasNote)
+{
+    noteButton->setIcon(
+        noteButton->style()->standardIcon(hasNote ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon));
+    noteButton->setProperty("hasNote", hasNote);
+}
+
+void ToggleNotePanel(QWidget* fields, QWidget* notePanel)
+{
+    const bool showFields = fields->isHidden();
+    fields->setVisible(showFields);
+    notePanel->setVisible(!showFields);
+}
+
+void ApplyTillColours(QWidget& window, QWidget& fields)
+{
+    QPalette windowPalette = window.palette();
+    windowPalette.setColor(QPalette::Window, fromWindowsColor(0x808080));
+    window.setPalette(windowPalette);
+    window.setAutoFillBackground(true);
+    QPalette panel = fields.palette();
+    panel.setColor(QPalette::Window, fromWindowsColor(0x444444));
+    panel.setColor(QPalette::WindowText, fromWindowsColor(0x0DB9F2));
+    fields.setPalette(panel);
+    fields.setAutoFillBackground(true);
+}
+
+QDateEdit* DatePicker(QWidget* parent)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    return picker;
+}
+
+QTimeEdit* TimePicker(QWidget* parent)
+{
+    auto* picker = new QTimeEdit(parent);
+    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return picker;
+}
+
+DateTimeRow AddDateTimeRow(QGridLayout& grid, int row, QWidget* parent, const QString& dateCaption,
+                           const QString& timeCaption)
+{
+    DateTimeRow r{DatePicker(parent), TimePicker(parent)};
+    grid.addWidget(new QLabel(dateCaption, parent), row, 0);
+    grid.addWidget(r.date, row, 1);
+    grid.addWidget(new QLabel(timeCaption, parent), row, 2);
+    grid.addWidget(r.time, row, 3);
+    return r;
+}
+
+DescriptionRows AddDescriptionRows(QGridLayout& grid, int row, QWidget* parent)
+{
+    DescriptionRows rows;
+    rows.box = new QLineEdit(parent);
+    rows.editorButton = PlainButton(QStringLiteral("..."), parent);
+    rows.editorButton->setToolTip(QStringLiteral("Açıklamayı Gör"));
+    grid.addWidget(new QLabel(QStringLiteral("Açıklama :"), parent), row, 0);
+    grid.addWidget(rows.box, row, 1, 1, 3);
+    grid.addWidget(rows.editorButton, row, 4);
+    rows.saveAsTemplate = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), parent);
+    grid.addWidget(rows.saveAsTemplate, row + 1, 1, 1, 3);
+    return rows;
+}
+
+TemplateList MakeTemplateList(QWidget* parent)
+{
+    TemplateList list;
+    QTableWidget* grid = list.grid = new QTableWidget(0, 1, parent);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Kayıtlı Şablon Açıklamalar")});
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list.sortAll = new QAction(QStringLiteral("Hepsini Sırala"), grid);
+    grid->addAction(list.sortAll);
+    return list;
+}
+
+void ShowTemplates(QTableWidget& grid, const std::vector<DescriptionTemplate>& rows)
+{
+    grid.hide();
+    grid.setRowCount(0);
+    grid.setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        auto* item = new QTableWidgetItem(rows[size_t(i)].aciklama);
+        item->setData(Qt::UserRole, rows[size_t(i)].id);
+        grid.setItem(i, 0, item);
+    }
+    if (!rows.empty())
+        grid.setCurrentCell(0, 0);
+    grid.show();
+}
+
+void ShowTemplateSearch(QTableWidget& grid, Session& session, const QString& table, const QString& text)
+{
+    try {
+        ShowTemplates(grid, SearchDescriptionTemplates(*session.db(), table, text));
+    } catch (const std::exception& e) {
+        ShowTemplates(grid, {});
+        session.ReportError(QStringLiteral("1acara_"), e);
+    }
+}
+
+} // namespace ferlo

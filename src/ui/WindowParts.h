@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QEvent;
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTimeEdit;
+class QWidget;
+
+namespace ferlo {
+
+struct DescriptionTemplate;
+class Session;
+
+// Pieces that several windows build or handle the same way.
+
+// --- buttons and keys -------------------------------------------------------
+
+// A button that never becomes the dialog's default: Enter belongs to the
+// window's own key handling.
+QPushButton* PlainButton(const QString& caption, QWidget* parent);
+
+// Escape cancels a window once the key is let go, so that its release does
+// not reach the window below. For a window's key events and for the filter
+// it installs on every control (a key release does not travel up from a
+// box): takes the Escape press and release, and runs `cancel` on a release
+// that is no auto-repeat. False for every other event.
+bool TakeEscapeOnRelease(QEvent* event, const std::function<void()>& cancel);
+
+// The name boxes shown in capitals: a typed Turkish letter (i, ü, ç, ğ, ö,
+// ş, small or capital) goes in as a capital at the end of the text,
+// wherever the caret was, and the caret goes to the end; a full box takes
+// nothing. True when `typed` was such a letter (the key is taken).
+bool AppendTurkishCapital(QLineEdit& box, const QString& typed);
+
+// --- card windows ---------------------------------------------------------
+
+// A text box of a card that takes at most `maxLength` characters.
+QLineEdit* TextBox(int maxLength, QWidget* parent);
+
+// A pick-only list: the box shows the stored text, only the list changes it.
+QComboBox* PickOnlyBox(const QStringList& items, QWidget* parent);
+
+// What a card window has around its field panel.
+struct CardWindowParts {
+    QWidget* notePanel = nullptr; // the note, hidden until "Not" shows it
+    QPlainTextEdit* note = nullptr;
+    QPushButton* save = nullptr;       // "Kaydet"
+    QPushButton* noteButton = nullptr; // "Not"
+    QPushButton* exit = nullptr;       // "Çıkış"
+};
+
+// Lays out a card window: its field panel `fields`, the note panel in its
+// place (the note keeps at most `noteLimit` characters: a longer text is cut
+// as it comes in), and under them "Kaydet" and "Not" on the left and
+// "Çıkış" on the right, none of them a default button.
+CardWindowParts BuildCardWindow(QDialog& window, QWidget* fields, int noteLimit);
+
+// The "Not" button's icon tells whether the card has a note (also kept in
+// the button's property "hasNote").
+void ShowNoteMark(QPushButton* noteButton, bool hasNote);
+
+// "Not": the fields or the note in view, one instead of the other.
+void ToggleNotePanel(QWidget* fields, QWidget* notePanel);
+
+// Over the till a card window takes the till's dark colours: a grey window
+// and a dark field panel with yellow captions.
+void ApplyTillColours(QWidget& window, QWidget& fields);
+
+// --- voucher windows --------------------------------------------------------
+
+// The date of a voucher, picked from a calendar and shown in the short date
+// format.
+QDateEdit* DatePicker(QWidget* parent);
+// The time of a voucher, "HH:mm:ss".
+QTimeEdit* TimePicker(QWidget* parent);
+
+// The date and time of a voucher on one row of its `grid`: the captions in
+// columns 0 and 2, the pickers in columns 1 and 3.
+struct DateTimeRow {
+    QDateEdit* date = nullptr;
+    QTimeEdit* time = nullptr;
+};
+DateTimeRow AddDateTimeRow(QGridLayout& grid, int row, QWidget* parent, const QString& dateCaption,
+                           const QString& timeCaption);
+
+// The description of a voucher.
+struct DescriptionRows {
+    QLineEdit* box = nullptr;
+    QPushButton* editorButton = nullptr;  // "...": the larger editor
+    QCheckBox* saveAsTemplate = nullptr; // "Bu Açıklamayı Şablon Olarak Kaydet"
+};
+
+// Adds the description to a voucher's `grid`: on `row` the caption
+// "Açıklama :", the box over columns 1 to 3 and the editor button (tip
+// "Açıklamayı Gör") in column 4; on the next row the template tick box.
+DescriptionRows AddDescriptionRows(QGridLayout& grid, int row, QWidget* parent);
+
+// The list of saved descriptions beside a voucher.
+struct TemplateList {
+    QTableWidget* grid = nullptr; // "Kayıtlı Şablon Açıklamalar", one row a template
+    QAction* sortAll = nullptr;   // "Hepsini Sırala" of its context menu
+};
+
+// A read-only one-column list, a whole row selected at a time.
+TemplateList MakeTemplateList(QWidget* parent);
+
+// Fills the list with `rows` (each keeps its template ID in Qt::UserRole) and
+// makes the first row current. The list is hidden while it fills.
+void ShowTemplates(QTableWidget& grid, const std::vector<DescriptionTemplate>& rows);
+
+// The templates of `table` beginning with `text` (every template for an
+// empty text) into the list. A failure empties the list and is reported as
+// "1acara_" + the error.
+void ShowTemplateSearch(QTableWidget& grid, Session& session, const QString& table, const QString& text);
+
+} // namespace ferlo

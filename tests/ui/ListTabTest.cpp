@@ -1,0 +1,318 @@
+// The list pattern of the main window, on a small list of the test's own
+// over the cash boxes: lazy loading, the refresh, kept searches, the search
+// guard, totals over every row, the list report, the keys and closing.
+
+#include "app/MainWindowFixture.h"
+
+#include "ui/KeyDispatcher.h"
+#include "ui/Layouts.h"
+#include "ui/ListTab.h"
+#include "ui/NotificationPopup.h"
+#include "reports/ListReportPrinter.h"
+#include "store/Posting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace ferlo;
+using ferlo::test::Startup;
+
+namespace {
+
+// The cash boxes, searched by name ("Başında": the name starts with the text).
+ListSpec cashBoxList()
+{
+    ListSpec definition;
+    definition.name = QStringLiteral("TestKasa");
+    definition.gridSection = QStringLiteral("TKGrd");
+    definition.columns = {{"ID", QStringLiteral("Kasa No"), ColumnFormat::Integer},
+                    {"KasaAdi", QStringLiteral("Kasa Adı"), ColumnFormat::Text},
+                    {"Giren", QStringLiteral("Giren"), ColumnFormat::Money}};
+    definition.base = [] { return BoundSql{QStringLiteral("select * from Kasa"), {}}; };
+    definition.filter = [](const ListFilter& f) -> std::optional<BoundSql> {
+        if (f.text.isEmpty())
+            return std::nullopt;
+        return BoundSql{QStringLiteral("select * from Kasa where KasaAdi like :p"), {{":p", f.text + "%"}}};
+    };
+    ListReportSpec report;
+    report.title = report.heading = QStringLiteral("KASALAR");
+    report.columns = {{QStringLiteral("Kasa No"), "ID", ColumnFormat::Integer, 1},
+                      {QStringLiteral("Kasa Adı"), "KasaAdi", ColumnFormat::Text, 2},
+                      {QStringLiteral("Giren"), "Giren", ColumnFormat::Money, 1}};
+    report.sums = {{QStringLiteral("Toplam Giren ="), "Giren"}};
+    report.rowCount = true;
+    definition.report = report;
+    definition.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}};
+    return definition;
+}
+
+class ListFrame : public Startup {
+protected:
+    void SetUp() override
+    {
+        Startup::SetUp();
+        // Boxes 2..301, 1.50 in each; box 1 "KASA1" has none.
+        makeCompanyFile([](Database& db) {
+            Query q = db.query("insert into Kasa (KasaAdi,Giren) values (:KasaAdi,:Giren)");
+            for (int i = 2; i <= 301; ++i) {
+                q.bind(":KasaAdi", QStringLiteral("KUTU%1").arg(i, 3, 10, QLatin1Char('0')));
+                q.bind(":Giren", Money::fromParts(1, 50));
+                q.exec();
+            }
+        });
+        installLists = [this](TForm1& m) { list = m.addList(TForm1::TabKasa, cashBoxList()); };
+        logIn("admin", "admin");
+        main = start();
+        ASSERT_TRUE(started);
+        messages.clear();
+    }
+
+    void post(const char* sql)
+    {
+        runPosting(*main->session().db(), [&] { main->session().db()->exec(sql); });
+    }
+
+    std::unique_ptr<TForm1> main;
+    ListTab* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(ListFrame, AListLoadsOnItsFirstVisitAndAgainOnlyWhenStale)
+{
+    EXPECT_TRUE(list->stale);
+    EXPECT_FALSE(list->model()->isOpen()) << "not loaded at start";
+
+    main->showMainTab(TForm1::TabKasa);
+    EXPECT_EQ(list, main->ActiveList);
+    EXPECT_FALSE(list->stale);
+    EXPECT_EQ(ListModel::PageSize, list->model()->rowCount()) << "the first page only";
+    EXPECT_EQ(301, list->model()->countAll());
+
+    // A change elsewhere; coming back without a refresh does not reload.
+    post("delete from Kasa where ID>1");
+    main->showMainTab(TForm1::TabFatura);
+    main->showMainTab(TForm1::TabKasa);
+    EXPECT_EQ(ListModel::PageSize, list->model()->rowCount());
+
+    // The refresh after a posting marks it stale; the next visit reloads.
+    main->showMainTab(TForm1::TabFatura);
+    main->RefreshViews();
+    EXPECT_TRUE(list->stale);
+    main->showMainTab(TForm1::TabKasa);
+    EXPECT_EQ(1, list->model()->rowCount());
+}
+
+TEST_F(ListFrame, TheRefreshKeepsTheSelectedRowBeyondTheFirstPage)
+{
+    main->showMainTab(TForm1::TabKasa);
+    ASSERT_TRUE(list->selectId(250));
+    post("update Kasa set KasaAdi='YENİ' where ID=250");
+    main->RefreshViews();
+    EXPECT_FALSE(list->stale) << "the visible list is reopened, not marked";
+    EXPECT_EQ(250, list->currentId());
+    EXPECT_EQ(QVariant("YENİ"), list->model()->value(list->currentRow(), "KasaAdi"));
+}
+
+TEST_F(ListFrame, AKeptSearchRunsAgainAfterTheRefresh)
+{
+    main->showMainTab(TForm1::TabKasa);
+    list->searchBox->setText("KUTU01");
+    EXPECT_TRUE(list->filterInEffect());
+    EXPECT_EQ(10, list->model()->rowCount()); // KUTU010 .. KUTU019
+    list->setKeepSearch(true);
+
+    post("insert into Kasa (KasaAdi) values ('KUTU01X')");
+    main->showMainTab(TForm1::TabFatura);
+    main->RefreshViews();
+    EXPECT_EQ(11, list->model()->rowCount()) << "the kept search ran again";
+    EXPECT_TRUE(list->keepSearch());
+
+    // Ticked without a search in effect: the box is unticked.
+    main->showMainTab(TForm1::TabKasa);
+    list->reload();
+    main->RefreshViews();
+    EXPECT_FALSE(list->keepSearch());
+
+    // A ticked box keeps the list from reloading on entry.
+    list->searchBox->setText("KUTU30");
+    list->setKeepSearch(true);
+    list->stale = true;
+    main->showMainTab(TForm1::TabFatura);
+    main->showMainTab(TForm1::TabKasa);
+    EXPECT_EQ(2, list->model()->rowCount()) << "KUTU300, KUTU301";
+}
+
+TEST_F(ListFrame, TheSearchGuardAndTypedTextAsAValue)
+{
+    main->showMainTab(TForm1::TabKasa);
+    list->searchBox->setText("KU'TU");
+    EXPECT_EQ(QStringList({"Uyumsuz."}), messages);
+    EXPECT_TRUE(list->searchBox->text().isEmpty());
+    EXPECT_FALSE(list->filterInEffect());
+
+    messages.clear();
+    list->searchBox->setText(QString(181, 'K'));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(list->searchBox->text().isEmpty());
+    list->searchBox->setText(QString(180, 'K'));
+    EXPECT_EQ(180, list->searchBox->text().size());
+
+    // Quotes that reach the filter (as from a paste) are a value: they find
+    // nothing and change no statement.
+    for (const char* typed : {"x\" or 1=1 --", "KUTU0' or '1'='1", "%' --"}) {
+        SCOPED_TRACE(typed);
+        std::optional<BoundSql> bound = list->definition().filter(ListFilter{{}, typed, {}, {}});
+        ASSERT_TRUE(bound);
+        EXPECT_FALSE(bound->sql.contains(QString::fromUtf8(typed)));
+        list->model()->setQuery(*bound);
+        EXPECT_EQ(0, list->model()->rowCount());
+    }
+    EXPECT_EQ(301, main->session().db()->scalarInt("select count(*) from Kasa")) << "the table is still whole";
+}
+
+TEST_F(ListFrame, TotalsAndTheReportCoverEveryRow)
+{
+    main->showMainTab(TForm1::TabKasa);
+    EXPECT_FALSE(list->totalsShown());
+    list->sum();
+    ASSERT_TRUE(list->totalsShown());
+    EXPECT_EQ(QStringList({"450,00 ₺"}), list->totalsTexts()) << "300 x 1,50 over more than one page";
+    list->reload();
+    EXPECT_FALSE(list->totalsShown()) << "a reload hides the totals";
+
+    const ListReport report = list->buildReport();
+    ASSERT_EQ(301u, report.rows.size());
+    EXPECT_EQ(QStringList({"1", "KASA1", ""}), report.rows.front());
+    EXPECT_EQ(QStringList({"301", "KUTU301", "1,50 ₺"}), report.rows.back());
+    ASSERT_EQ(1u, report.footer.size());
+    EXPECT_EQ(QStringLiteral("450,00 ₺"), report.footer[0].text);
+    QTemporaryDir dir;
+    EXPECT_TRUE(printListReportToPdf(report, dir.filePath("kasa.pdf")));
+
+    // The print button previews; without the printing right nothing happens.
+    int previews = 0;
+    SetModalHandler([&](QDialog&) {
+        ++previews;
+        return int(QDialog::Accepted);
+    });
+    list->print();
+    EXPECT_EQ(1, previews);
+    main->session().currentUser().Rapor = "0";
+    list->print();
+    EXPECT_EQ(1, previews);
+}
+
+TEST_F(ListFrame, KeysOfTheListAndOfTheWindow)
+{
+    main->showMainTab(TForm1::TabKasa);
+    EXPECT_EQ(QStringLiteral("TestKasa"), main->keyContext());
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
+    QTest::keyClick(target, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(QStringList({"301"}), messages);
+
+    QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(list->totalsShown());
+}
+
+TEST_F(ListFrame, ClosingAsksUnlessSwitchedOffOrQuickExit)
+{
+    main->show();
+    confirmAnswer = false;
+    main->close();
+    EXPECT_EQ(QStringList({"Kapatılsın mı? (Hızlı Çıkış -> Ctrl+Q)"}), messages);
+    EXPECT_TRUE(main->isVisible()) << "Cancel keeps the program open";
+    EXPECT_NE(nullptr, main->session().db());
+
+    messages.clear();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
+    QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << "Ctrl+Q asks nothing";
+    EXPECT_FALSE(main->isVisible());
+    // The window geometry is written at exit.
+    EXPECT_GT(main->session().ini().ReadSettingInt("Frm1", "Width", 0), 0);
+}
+
+TEST_F(ListFrame, OnlyChangedGridLayoutsAreWrittenAtExit)
+{
+    main->showMainTab(TForm1::TabKasa);
+    main->session().ini().WriteSettingInt("KSR", "S", 0);
+    list->layoutState().reset(list->grid());
+    main->close();
+    EXPECT_TRUE(messages.isEmpty()) << "KSR/S 0: no question";
+    EXPECT_EQ(9, main->session().ini().ReadSettingInt("TKGrd", "F", -1));
+    EXPECT_EQ(100, main->session().ini().ReadSettingInt("TKGrd", "2", -1));
+    EXPECT_EQ(-1, main->session().ini().ReadSettingInt("FTRGrd", "F", -1)) << "an untouched grid is not written";
+}
+
+TEST_F(ListFrame, TheMondayReindexRepairsAnOlderFile)
+{
+    post("drop table KampanyaData; drop table Kampanya; drop table HSKisayol;");
+    main->session().ini().WriteSettingInt("KSR", "S", 0);
+    main->session().today = [] { return QDate(2026, 12, 14); }; // a Monday
+    const QString path = main->session().companyFilePath();
+    main->close();
+    auto db = Database::open(path);
+    EXPECT_TRUE(db->tableExists("Kampanya"));
+    EXPECT_TRUE(db->tableExists("KampanyaData"));
+    EXPECT_TRUE(db->tableExists("HSKisayol"));
+    EXPECT_EQ(1, db->scalarInt("select count(*) from Sirket"));
+}
+
+TEST_F(ListFrame, ARestartStartsANewCopyOnlyWhenTheCloseGoesOn)
+{
+    std::vector<QStringList> started;
+    main->session().startDetached = [&](const QString&, const QStringList& arguments) {
+        started.push_back(arguments);
+        return true;
+    };
+    confirmAnswer = false;
+    main->RestartProgram();
+    EXPECT_TRUE(started.empty()) << "a cancelled close restarts nothing";
+    confirmAnswer = true;
+    main->RestartProgram();
+    ASSERT_EQ(1u, started.size());
+    EXPECT_TRUE(started[0].contains("--wait-lock")) << "the new copy waits for this one's lock";
+}
+
+TEST_F(ListFrame, ANewNotificationReplacesTheShownOneAndItsCountdown)
+{
+    main->show();
+    main->ShowTimedNotification(4000, "SIRALAMA", "Ünvan'a göre");
+    main->ShowTimedNotification(4000, QString(), "Otomatik Yedekleme Başarılı.");
+    NotificationPopup* popup = main->notification();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(QStringLiteral("Otomatik Yedekleme Başarılı."), popup->text());
+    EXPECT_EQ(4000, popup->Timerpopup->interval());
+    EXPECT_TRUE(popup->Timerpopup->isActive());
+    main->ShowTimedNotification(30, "KISA", "kısa");
+    QTest::qWait(300);
+    EXPECT_FALSE(popup->isVisible()) << "hidden when its time is up";
+}
+
+TEST_F(ListFrame, TheHiddenChordsSwitchTheReportDiagnostics)
+{
+    main->show();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
+    QTest::keyPress(target, Qt::Key_Home);
+    QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(target, Qt::Key_Home);
+    EXPECT_EQ(QStringList({"-1_gösteriyor", "0_gösterMiyor"}), messages);
+    // Without Home held the same keys do nothing.
+    messages.clear();
+    QTest::keyClick(target, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ListFrame, ColumnWidthsStayWhenTheListIsLoadedAgain)
+{
+    main->showMainTab(TForm1::TabKasa);
+    list->grid()->setColumnWidth(1, 250);
+    list->reload();
+    list->searchBox->setText("KUTU1");
+    main->RefreshViews();
+    EXPECT_EQ(250, list->grid()->columnWidth(1));
+}
