@@ -91,18 +91,42 @@ TEST_F(ListFrame, AListLoadsOnItsFirstVisitAndAgainOnlyWhenStale)
     EXPECT_EQ(ListModel::PageSize, list->model()->rowCount()) << "the first page only";
     EXPECT_EQ(301, list->model()->countAll());
 
-    // A change elsewhere; coming back without a refresh does not reload.
-    post("delete from Kasa where ID>1");
+    // A change that is no posting is not announced: coming back does not
+    // reload.
+    main->session().db()->exec("delete from Kasa where ID>250");
     main->showMainTab(TForm1::TabFatura);
     main->showMainTab(TForm1::TabKasa);
     EXPECT_EQ(ListModel::PageSize, list->model()->rowCount());
 
-    // The refresh after a posting marks it stale; the next visit reloads.
+    // A posting committed while another tab shows marks it stale; the next
+    // visit reloads.
     main->showMainTab(TForm1::TabFatura);
-    main->RefreshViews();
+    post("delete from Kasa where ID>1");
     EXPECT_TRUE(list->stale);
     main->showMainTab(TForm1::TabKasa);
     EXPECT_EQ(1, list->model()->rowCount());
+}
+
+TEST_F(ListFrame, ACommittedPostingShowsInTheOpenListAtOnce)
+{
+    main->showMainTab(TForm1::TabKasa);
+    ASSERT_TRUE(list->selectId(250));
+    auto nameOf = [this](qint64 id) { return list->model()->value(list->model()->locateId(id), "KasaAdi").toString(); };
+    ASSERT_EQ(QStringLiteral("KUTU002"), nameOf(2)) << "read into the list";
+    post("update Kasa set KasaAdi='DEĞİŞTİ' where ID=2; insert into Kasa (KasaAdi,Giren) values ('YENİ KASA',7)");
+    EXPECT_EQ(QStringLiteral("DEĞİŞTİ"), nameOf(2)) << "the rows were read again";
+    EXPECT_EQ(QStringLiteral("YENİ KASA"), nameOf(302)) << "the new row is in the list";
+    EXPECT_EQ(250, list->currentId()) << "on the same row";
+
+    // A posting that fails changes nothing and is not announced.
+    list->selectId(2);
+    EXPECT_THROW(runPosting(*main->session().db(), [&] {
+                     main->session().db()->exec("delete from Kasa where ID=2");
+                     throw std::runtime_error("stopped");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(302, list->model()->countAll());
+    EXPECT_EQ(2, list->currentId());
 }
 
 TEST_F(ListFrame, TheRefreshKeepsTheSelectedRowBeyondTheFirstPage)

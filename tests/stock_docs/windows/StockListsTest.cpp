@@ -177,8 +177,9 @@ TEST_F(StockListsTest, TheOutgoingSortRunsOnceUntilTheListIsLoadedAgain)
     EXPECT_EQ(QList<qint64>({4, 1, 2, 3}), ids(stock, false));
     EXPECT_EQ(QStringLiteral("Çıkan Miktar Büyükten -> Küçüge Sıralandı."), main->notification()->text());
 
-    // A card that now sells most is not seen by a second click.
-    runPosting(*main->session().db(), [&] { main->session().db()->exec("insert into Stok (ID,StokAdi,Cikan) values (5,'YENİ',100)"); });
+    // A card that now sells most (written without a posting, so that no
+    // refresh shows it) is not seen by a second click.
+    main->session().db()->exec("insert into Stok (ID,StokAdi,Cikan) values (5,'YENİ',100)");
     stock->sortBy(ColCikan);
     EXPECT_EQ(QList<qint64>({4, 1, 2, 3}), ids(stock, false));
     stock->sortBy(ColStokAdi);
