@@ -34,11 +34,7 @@ struct AccountCard {
 inline const QString MsgAccountTitleRequired = QStringLiteral("\"Ünvan\" Kısmı Doldurulmalıdır.");
 
 // A card that cannot be saved; the message is for the user.
-class AccountCardRefused : public std::runtime_error {
-public:
-    explicit AccountCardRefused(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
-};
+using AccountCardRefused = CardRefused;
 
 // Why the card cannot be saved (the title, trimmed, is required); nothing
 // when it can.

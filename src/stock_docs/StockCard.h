@@ -56,11 +56,7 @@ inline const QString MsgDeleteStockCard = QStringLiteral("Stok Kart Silinecek ?"
 QString BarcodeTakenMessage(qint64 ownerId);
 
 // A card that cannot be saved; the message is for the user.
-class StockCardRefused : public std::runtime_error {
-public:
-    explicit StockCardRefused(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
-};
+using StockCardRefused = CardRefused;
 
 // TrimCardText, by the stock card's name: every text of the card is stored
 // so.

@@ -51,12 +51,11 @@ ListTab* visibleAccountList(Shell& shell)
 // --- the window ---------------------------------------------------------------
 
 TForm2::TForm2(Shell& shell, std::function<void(const BoundSql&)> pickerSearch, QWidget* parent)
-    : QDialog(parent ? parent : shell.mainWidget()), m_shell(shell), m_pickerSearch(std::move(pickerSearch))
+    : CardWindow(shell, parent), m_pickerSearch(std::move(pickerSearch))
 {
     const QString currency = shell.session().settings().ParaBirimi;
 
-    Panel1 = new GradientPanel(this);
-    Panel1->setSettings(&shell.session().ini(), [&shell](const QString& text) { shell.ReportError(text); });
+    Panel1 = makeFieldPanel();
     auto* form = new QFormLayout(Panel1);
 
     DateTimePicker1 = new DateBox(QStringLiteral("Tarih"), Panel1);
@@ -108,16 +107,12 @@ TForm2::TForm2(Shell& shell, std::function<void(const BoundSql&)> pickerSearch, 
     connect(ComboBox1, &QComboBox::activated, this, [this] { markTyped(ComboBox1->lineEdit()); });
     form->addRow(QStringLiteral("Aktif - Pasif"), ComboBox1);
 
-    const CardWindowParts parts = BuildCardWindow(*this, Panel1, kMemoLimit);
-    Panel3 = parts.notePanel;
-    Memo1 = parts.note;
-    BitBtn3 = parts.save;
-    BitBtn2 = parts.noteButton;
-    BitBtn1 = parts.exit;
-    setNoteMark(false);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    layOut(kMemoLimit);
+    Panel3 = parts().notePanel;
+    Memo1 = parts().note;
+    BitBtn3 = parts().save;
+    BitBtn2 = parts().noteButton;
+    BitBtn1 = parts().exit;
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
     // Capitals the Turkish way while typing ("ali" shows "ALİ").
@@ -130,18 +125,12 @@ TForm2::TForm2(Shell& shell, std::function<void(const BoundSql&)> pickerSearch, 
             edit->setText(upper);
             edit->setCursorPosition(qMin(position, int(upper.size())));
         });
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
-
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    watchNameBox(Edit1, QStringLiteral("tf2e1c_"), [this](const QString& text) { twinSearch(text); });
 }
 
 void TForm2::setNewCard()
 {
-    m_cariId = 0;
-    setWindowTitle(NewCaption);
-    setNoteMark(false);
+    beginNewCard(NewCaption);
     DBEdit1->setValue(Money());
     DateTimePicker1->setDate(QDate::currentDate());
     ComboBox1->setEditText(AccountStatus::Aktif);
@@ -149,9 +138,7 @@ void TForm2::setNewCard()
 
 void TForm2::setCard(qint64 cariId, const AccountCard& card)
 {
-    m_cariId = cariId;
-    setWindowTitle(ChangeCaption);
-    setNoteMark(!card.CNot.isEmpty());
+    beginCard(cariId, ChangeCaption, card.CNot);
     DateTimePicker1->setDate(card.Tarih);
     {
         // Filling the boxes is no typing: the title search stays quiet.
@@ -171,7 +158,6 @@ void TForm2::setCard(qint64 cariId, const AccountCard& card)
     Edit12->setText(card.Web);
     DBEdit1->setValue(card.CLimit);
     ComboBox1->setEditText(card.Hesap);
-    Memo1->setPlainText(card.CNot);
 }
 
 AccountCard TForm2::card() const
@@ -196,11 +182,6 @@ AccountCard TForm2::card() const
     return c;
 }
 
-void TForm2::setNoteMark(bool hasNote)
-{
-    ShowNoteMark(BitBtn2, hasNote);
-}
-
 void TForm2::markTyped(QWidget* box)
 {
     setBase(box, fromWindowsColor(kTypedColour));
@@ -213,28 +194,18 @@ void TForm2::whitenBoxes()
         setBase(box, Qt::white);
 }
 
-void TForm2::BitBtn1Click()
-{
-    reject();
-}
-
-void TForm2::BitBtn2Click()
-{
-    ToggleNotePanel(Panel1, Panel3);
-}
-
 void TForm2::Button1Click()
 {
-    m_shell.ShowTimedNotification(4000, QStringLiteral("CARİ NEDİR?"),
+    shell().ShowTimedNotification(4000, QStringLiteral("CARİ NEDİR?"),
                                  QStringLiteral("Müşteri, ürün tedarikcisi, eleman vb. Sizinle parasal alışveriş yapan "
                                                 "kişi ya da kurum."));
-    if (NotificationPopup* popup = m_shell.notification()) {
-        const QRect frame = m_shell.mainWidget()->frameGeometry();
+    if (NotificationPopup* popup = shell().notification()) {
+        const QRect frame = shell().mainWidget()->frameGeometry();
         popup->move(frame.left() + frame.width() - 320, frame.top() + 55);
     }
 }
 
-void TForm2::BitBtn3Click()
+void TForm2::saveCard()
 {
     try {
         if (const std::optional<QString> refusal = CheckAccountCard(card())) {
@@ -258,36 +229,26 @@ void TForm2::BitBtn3Click()
         }
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        m_shell.ReportError(QStringLiteral("2bb3c_"), e);
+        shell().ReportError(QStringLiteral("2bb3c_"), e);
     }
 }
 
 bool TForm2::SaveAccount(int mode)
 {
-    BitBtn3->setEnabled(false);
-    try {
-        Database& db = *m_shell.session().db();
-        const AccountCard c = card();
-        qint64 id = m_cariId;
+    const bool saved = runSave(QStringLiteral("2kdt_"), [this, mode] {
+        Database& db = *shell().session().db();
         // Always the account the card was opened with, never a list's row.
         if (mode == 1)
-            id = SaveNewAccount(db, c);
-        else
-            UpdateAccount(db, m_cariId, c);
-        m_savedId = id;
-        clearForNextEntry();
-        if (ListTab* list = m_shell.list(QString::fromLatin1(AccountListName)); list && list->model()->isOpen())
-            list->selectId(id);
-        return true;
-    } catch (const AccountCardRefused& refused) {
-        BitBtn3->setEnabled(true);
-        Information(refused.message(), this);
-    } catch (const std::exception& e) {
-        // The posting has rolled everything back.
-        BitBtn3->setEnabled(true);
-        m_shell.ReportError(QStringLiteral("2kdt_"), e);
-    }
-    return false;
+            return SaveNewAccount(db, card());
+        UpdateAccount(db, cardId(), card());
+        return cardId();
+    });
+    if (!saved)
+        return false;
+    clearForNextEntry();
+    if (ListTab* list = shell().list(QString::fromLatin1(AccountListName)); list && list->model()->isOpen())
+        list->selectId(*savedId());
+    return true;
 }
 
 void TForm2::clearForNextEntry()
@@ -300,49 +261,20 @@ void TForm2::clearForNextEntry()
     // The note keeps its text.
 }
 
-void TForm2::Edit1Change(const QString& text)
+void TForm2::twinSearch(const QString& text)
 {
-    if (RejectQuoteInSearchText(text, m_shell.mainWidget())) {
-        Edit1->clear();
-        return;
-    }
-    if (!isNewCard())
-        return;
-    try {
-        // An existing account is seen before a twin is made.
-        const BoundSql search = BuildAccountListQuery(QStringLiteral("Ünvana Göre"), QStringLiteral("İç Kısmında Ara"),
-                                                      QStringLiteral("Tümü"), QStringLiteral("Tümü"),
-                                                      TrimCardText(text));
-        if (ListTab* list = visibleAccountList(m_shell))
-            list->narrow(search, true);
-        if (m_pickerSearch)
-            m_pickerSearch(search);
-    } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("tf2e1c_"), e);
-    }
+    // An existing account is seen before a twin is made.
+    const BoundSql search = BuildAccountListQuery(QStringLiteral("Ünvana Göre"), QStringLiteral("İç Kısmında Ara"),
+                                                  QStringLiteral("Tümü"), QStringLiteral("Tümü"), TrimCardText(text));
+    if (ListTab* list = visibleAccountList(shell()))
+        list->narrow(search, true);
+    if (m_pickerSearch)
+        m_pickerSearch(search);
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event)
+bool TForm2::cardKeyPress(QObject* watched, QKeyEvent& key)
 {
-    // Pop-ups (the status list) keep their own keys.
-    if (auto* widget = qobject_cast<QWidget*>(watched); !widget || widget->window() != this)
-        return QDialog::eventFilter(watched, event);
-    // Escape closes once the key is let go.
-    if (TakeEscapeOnRelease(event, [this] { BitBtn1Click(); }))
-        return true;
-    if (event->type() == QEvent::KeyRelease)
-        return false;
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    // Enter anywhere saves.
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (BitBtn3->isEnabled())
-            BitBtn3Click();
-        return true;
-    }
-
-    const QString typedText = key->text();
+    const QString typedText = key.text();
     for (QLineEdit* edit :
          {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, static_cast<QLineEdit*>(DBEdit1)})
         if (watched == edit && !typedText.isEmpty())
@@ -360,18 +292,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == ComboBox1 || watched == ComboBox1->lineEdit()) {
         // Pick only: typed letters and Delete do nothing.
-        if (!typedText.isEmpty() || key->key() == Qt::Key_Delete)
+        if (!typedText.isEmpty() || key.key() == Qt::Key_Delete)
             return true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm2::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // On the till the card takes the till's dark colours.
-    if (m_shell.currentTab() == Shell::TabHizliSatis)
-        ApplyTillColours(*this, *Panel1);
+    return false;
 }
 
 std::optional<qint64> OpenAccountCard(Shell& shell, qint64 cariId, int mode,
@@ -390,7 +314,7 @@ std::optional<qint64> OpenAccountCard(Shell& shell, qint64 cariId, int mode,
         } else {
             window.setCard(cariId, *card);
             if (mode == 3)
-                window.BitBtn2Click();
+                window.toggleNote();
         }
         ExecModal(window);
         return window.savedId();

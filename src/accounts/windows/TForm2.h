@@ -2,8 +2,8 @@
 
 #include "accounts/AccountCard.h"
 #include "store/Statement.h"
+#include "ui/CardWindow.h"
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 
@@ -18,13 +18,12 @@ namespace ferlo {
 class AmountBox;
 class DateBox;
 class GradientPanel;
-class Shell;
 
 // TForm2: the account card window. A new account ("YENİ CARİ EKLE", stays
 // open for the next one after each save) or the contact data, risk limit,
 // state and note of an existing one ("CARİ BİLGİLERİNİ DEĞİŞTİR", closes
 // after the save). It always saves to the account it was opened with.
-class TForm2 : public QDialog {
+class TForm2 : public CardWindow {
     Q_OBJECT
 public:
     static inline const QString NewCaption = QStringLiteral("YENİ CARİ EKLE");
@@ -42,14 +41,9 @@ public:
 
     // What the boxes hold, as the save reads them.
     AccountCard card() const;
-    // The ID of the account saved last; nothing before a save.
-    std::optional<qint64> savedId() const { return m_savedId; }
-    bool isNewCard() const { return windowTitle() == NewCaption; }
 
-    void BitBtn1Click(); // "Çıkış"
-    void BitBtn2Click(); // "Not": the fields or the note in view
-    void BitBtn3Click(); // "Kaydet"
-    void Button1Click(); // "?"
+    void saveCard() override; // "Kaydet"
+    void Button1Click();      // "?"
 
     // --- controls --------------------------------------------------------
     GradientPanel* Panel1 = nullptr; // the fields
@@ -76,22 +70,19 @@ public:
     QPushButton* Button1 = nullptr; // ?
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool cardKeyPress(QObject* watched, QKeyEvent& key) override;
 
 private:
     void markTyped(QWidget* box);
     void whitenBoxes();
-    void setNoteMark(bool hasNote);
-    void Edit1Change(const QString& text);
+    // The title typed into a new card: the account list (when it is shown)
+    // and the picker narrowed to the accounts with that title.
+    void twinSearch(const QString& text);
     // TForm2.SaveAccount: 1 insert, 2 update; false when it failed (reported).
     bool SaveAccount(int mode);
     void clearForNextEntry();
 
-    Shell& m_shell;
     std::function<void(const BoundSql&)> m_pickerSearch;
-    qint64 m_cariId = 0;
-    std::optional<qint64> m_savedId;
 };
 
 // Opens the account card modally. Modes: 1 new account; 2 change; 3 change

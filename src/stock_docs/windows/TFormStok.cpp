@@ -89,12 +89,11 @@ void BarcodeComboBox::showPopup()
 
 // --- the window ---------------------------------------------------------------
 
-TFormStok::TFormStok(Shell& shell, QWidget* parent) : QDialog(parent ? parent : shell.mainWidget()), m_shell(shell)
+TFormStok::TFormStok(Shell& shell, QWidget* parent) : CardWindow(shell, parent)
 {
     const QString currency = shell.session().settings().ParaBirimi;
 
-    Panel2 = new GradientPanel(this);
-    Panel2->setSettings(&shell.session().ini(), [&shell](const QString& text) { shell.ReportError(text); });
+    Panel2 = makeFieldPanel();
     auto* form = new QFormLayout(Panel2);
 
     DateTimePicker1 = new DateBox(QStringLiteral("Kayıt Tarihi"), Panel2);
@@ -162,31 +161,21 @@ TFormStok::TFormStok(Shell& shell, QWidget* parent) : QDialog(parent ? parent : 
     criticalRow->addWidget(new QLabel(QStringLiteral("( 0 = Pasif )"), Panel2));
     form->addRow(QStringLiteral("Krıtik Adet :"), criticalRow);
 
-    const CardWindowParts parts = BuildCardWindow(*this, Panel2, kMemoLimit);
-    Panel4 = parts.notePanel;
-    Memo1 = parts.note;
-    BitBtn3 = parts.save;
+    layOut(kMemoLimit);
+    Panel4 = parts().notePanel;
+    Memo1 = parts().note;
+    BitBtn3 = parts().save;
     BitBtn3->setToolTip(QStringLiteral("Enter - F1"));
-    BitBtn2 = parts.noteButton;
-    BitBtn1 = parts.exit;
+    BitBtn2 = parts().noteButton;
+    BitBtn1 = parts().exit;
     BitBtn1->setToolTip(QStringLiteral("Esc - F2"));
-    setNoteMark(false);
-    connect(BitBtn3, &QPushButton::clicked, this, &TFormStok::BitBtn3Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormStok::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormStok::BitBtn1Click);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormStok::Edit1Change);
-
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    watchNameBox(Edit1, QStringLiteral("tfse1c_"), [this](const QString& text) { twinSearch(text); });
 }
 
 void TFormStok::setNewCard(const QString& barcode)
 {
-    m_stockId = 0;
-    setWindowTitle(NewCaption);
-    setNoteMark(false);
+    beginNewCard(NewCaption);
     {
         // Preparing the boxes is no typing: the name search stays quiet.
         QSignalBlocker block(Edit1);
@@ -198,9 +187,7 @@ void TFormStok::setNewCard(const QString& barcode)
 
 void TFormStok::setCard(qint64 stockId, const StockCard& card)
 {
-    m_stockId = stockId;
-    setWindowTitle(ChangeCaption);
-    setNoteMark(!card.SNot.isEmpty());
+    beginCard(stockId, ChangeCaption, card.SNot);
     DateTimePicker1->setDate(card.Tarih);
     setSelectedText(ComboBox1, card.StokTuru);
     {
@@ -219,7 +206,6 @@ void TFormStok::setCard(qint64 stockId, const StockCard& card)
     Edit8->setText(card.KdvOrani);
     ComboBox5->setEditText(card.Barkod);
     Edit9->setText(card.KritikAdet);
-    Memo1->setPlainText(card.SNot);
 }
 
 StockCard TFormStok::card() const
@@ -244,11 +230,6 @@ StockCard TFormStok::card() const
     return c;
 }
 
-void TFormStok::setNoteMark(bool hasNote)
-{
-    ShowNoteMark(BitBtn2, hasNote);
-}
-
 void TFormStok::clearForNextEntry()
 {
     DateTimePicker1->setDate(QDate::currentDate());
@@ -269,17 +250,7 @@ void TFormStok::clearForNextEntry()
     BitBtn3->setEnabled(true);
 }
 
-void TFormStok::BitBtn1Click()
-{
-    reject();
-}
-
-void TFormStok::BitBtn2Click()
-{
-    ToggleNotePanel(Panel2, Panel4);
-}
-
-void TFormStok::BitBtn3Click()
+void TFormStok::saveCard()
 {
     try {
         if (const std::optional<QString> refusal = CheckStockCard(card())) {
@@ -297,7 +268,7 @@ void TFormStok::BitBtn3Click()
                     picker->searchBar()->reset();
                 else
                     picker->openList();
-                picker->locateId(*m_savedId);
+                picker->locateId(*savedId());
             }
             Panel2->show();
             Panel4->hide();
@@ -315,74 +286,53 @@ void TFormStok::BitBtn3Click()
         }
         // The till builds its shortcut buttons again with the new name and
         // price the next time it is shown.
-        m_shell.session().ShortcutPanelStale = true;
+        shell().session().ShortcutPanelStale = true;
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        m_shell.ReportError(QStringLiteral("stbb3c_"), e);
+        shell().ReportError(QStringLiteral("stbb3c_"), e);
     }
 }
 
 bool TFormStok::SaveStockCard(int mode)
 {
-    BitBtn3->setEnabled(false);
-    try {
-        Database& db = *m_shell.session().db();
-        const StockCard c = card();
-        qint64 id = m_stockId;
+    const bool saved = runSave(QStringLiteral("yeni_stok_ekle_"), [this, mode] {
+        Session& session = shell().session();
         // Always the card the window was opened with, never a list's row.
         if (mode == 1) {
-            const std::optional<QString> insert = m_shell.session().catalogue().lookup(SqlCatalogue::Stock, QStringLiteral("2"));
+            const std::optional<QString> insert = session.catalogue().lookup(SqlCatalogue::Stock, QStringLiteral("2"));
             if (!insert)
                 throw StoreError(QStringLiteral("Stok kaydının SQL metni bulunamadı."));
-            id = SaveNewStockCard(db, *insert, c);
-        } else {
-            UpdateStockCard(db, m_stockId, c);
+            return SaveNewStockCard(*session.db(), *insert, card());
         }
-        m_savedId = id;
-
-        // On the stock tab a new card leaves the window open for the next
-        // one; every other save closes it.
-        if (onTab(m_shell, Shell::TabStok) && mode == 1) {
-            clearForNextEntry(); // the empty name shows the whole list again
-            ListTab* list = shownStockList(m_shell);
-            if (!list || !list->selectId(id))
-                ShowStockCard(m_shell, id);
-        } else {
-            if (onTab(m_shell, Shell::TabStok))
-                ShowStockCard(m_shell, id);
-            accept();
-        }
-        return true;
-    } catch (const StockCardRefused& refused) {
-        BitBtn3->setEnabled(true);
-        Information(refused.message(), this);
-    } catch (const std::exception& e) {
-        // The posting has rolled everything back.
-        BitBtn3->setEnabled(true);
-        show();
-        m_shell.ReportError(QStringLiteral("yeni_stok_ekle_"), e);
+        UpdateStockCard(*session.db(), cardId(), card());
+        return cardId();
+    });
+    if (!saved)
+        return false;
+    const qint64 id = *savedId();
+    // On the stock tab a new card leaves the window open for the next one;
+    // every other save closes it.
+    if (onTab(shell(), Shell::TabStok) && mode == 1) {
+        clearForNextEntry(); // the empty name shows the whole list again
+        ListTab* list = shownStockList(shell());
+        if (!list || !list->selectId(id))
+            ShowStockCard(shell(), id);
+    } else {
+        if (onTab(shell(), Shell::TabStok))
+            ShowStockCard(shell(), id);
+        accept();
     }
-    return false;
+    return true;
 }
 
-void TFormStok::Edit1Change(const QString& text)
+void TFormStok::twinSearch(const QString& text)
 {
-    if (RejectQuoteInSearchText(text, m_shell.mainWidget())) {
-        Edit1->clear();
-        return;
-    }
-    if (!isNewCard())
-        return;
-    try {
-        // An existing card is seen before a twin is made.
-        const BoundSql search = FilterStockList(QStringLiteral("Stok Adı"), TrimStockText(text), QStringLiteral("İçinde"));
-        if (ListTab* list = m_shell.list(QString::fromLatin1(StockListName)); list && m_shell.activeList() == list)
-            list->narrow(search, true);
-        if (TFormCariStokGoster* picker = openStockPicker())
-            picker->showList(search);
-    } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("tfse1c_"), e);
-    }
+    // An existing card is seen before a twin is made.
+    const BoundSql search = FilterStockList(QStringLiteral("Stok Adı"), TrimStockText(text), QStringLiteral("İçinde"));
+    if (ListTab* list = shell().list(QString::fromLatin1(StockListName)); list && shell().activeList() == list)
+        list->narrow(search, true);
+    if (TFormCariStokGoster* picker = openStockPicker())
+        picker->showList(search);
 }
 
 void TFormStok::Edit8Change(const QString& text)
@@ -406,7 +356,7 @@ void TFormStok::ComboBox5CloseUp(int index)
     if (index != 0 && index != 1)
         return;
     try {
-        Database& db = *m_shell.session().db();
+        Database& db = *shell().session().db();
         const std::optional<QString> code =
             GenerateEan(index == 0 ? EanKind::Ean8 : EanKind::Ean13,
                         [&db](const QString& candidate) { return BarcodeOwner(db, candidate).has_value(); });
@@ -421,7 +371,7 @@ void TFormStok::ComboBox5CloseUp(int index)
         ComboBox5->addItems({Ean8Item, Ean13Item, *code});
         ComboBox5->setCurrentIndex(2);
     } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("tfscb5cu__"), e);
+        shell().ReportError(QStringLiteral("tfscb5cu__"), e);
     }
 }
 
@@ -435,80 +385,57 @@ void TFormStok::ComboBox5Exit()
     m_checkingBarcode = true;
     try {
         // The card being changed keeps its own barcode.
-        if (const std::optional<qint64> owner = BarcodeOwner(*m_shell.session().db(), text, m_stockId)) {
+        if (const std::optional<qint64> owner = BarcodeOwner(*shell().session().db(), text, cardId())) {
             Information(BarcodeTakenMessage(*owner), this);
-            if (ListTab* list = shownStockList(m_shell))
+            if (ListTab* list = shownStockList(shell()))
                 list->selectId(*owner);
             if (TFormCariStokGoster* picker = openStockPicker())
                 picker->locateId(*owner);
             ComboBox5->setEditText(QString());
         }
     } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("tfdmi1c_"), e);
+        shell().ReportError(QStringLiteral("tfdmi1c_"), e);
     }
     m_checkingBarcode = false;
 }
 
-bool TFormStok::eventFilter(QObject* watched, QEvent* event)
+bool TFormStok::cardEvent(QObject* watched, QEvent* event)
 {
-    // Pop-ups (the drop-down lists, the calendar) keep their own keys.
-    if (auto* widget = qobject_cast<QWidget*>(watched); !widget || widget->window() != this)
-        return QDialog::eventFilter(watched, event);
-
-    const bool barcodeBox = watched == ComboBox5 || watched == ComboBox5->lineEdit();
-    if (event->type() == QEvent::FocusOut) {
-        // Leaving the box for another control of the window; not a list
-        // dropping down or another window coming to the front.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible()) {
-            if (barcodeBox)
-                ComboBox5Exit();
-            else if (watched == Edit9 && Edit9->text().isEmpty())
-                Edit9->setText(QStringLiteral("0"));
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-    // Escape closes once the key is let go.
-    if (TakeEscapeOnRelease(event, [this] { BitBtn1Click(); }))
-        return true;
-    if (event->type() == QEvent::KeyRelease)
+    if (event->type() != QEvent::FocusOut)
         return false;
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+    // Leaving a box for another control of the window; not a list dropping
+    // down or another window coming to the front.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible()) {
+        if (watched == ComboBox5 || watched == ComboBox5->lineEdit())
+            ComboBox5Exit();
+        else if (watched == Edit9 && Edit9->text().isEmpty())
+            Edit9->setText(QStringLiteral("0"));
+    }
+    return false;
+}
 
-    auto* key = static_cast<QKeyEvent*>(event);
-    // F1 and Enter save, F2 closes.
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F1) {
+bool TFormStok::cardKeyPress(QObject* watched, QKeyEvent& key)
+{
+    // F1 saves as Enter does, F2 closes.
+    if (key.key() == Qt::Key_F1) {
         if (BitBtn3->isEnabled())
-            BitBtn3Click();
+            saveCard();
         return true;
     }
-    if (key->key() == Qt::Key_F2) {
-        BitBtn1Click();
+    if (key.key() == Qt::Key_F2) {
+        closeCard();
         return true;
     }
-
-    const QString typed = key->text();
+    const QString typed = key.text();
     if (typed.size() != 1)
-        return QDialog::eventFilter(watched, event);
+        return false;
+    const bool barcodeBox = watched == ComboBox5 || watched == ComboBox5->lineEdit();
     const bool refusesQuote = watched == Edit1 || watched == Edit2 || watched == Edit3 || watched == Edit4
                               || watched == Edit5 || barcodeBox;
     if (refusesQuote && (typed == QStringLiteral("'") || typed == QStringLiteral("!")))
         return true;
-    if ((watched == Edit1 || watched == Edit2) && AppendTurkishCapital(*static_cast<QLineEdit*>(watched), typed))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFormStok::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // On the till the card takes the till's dark colours; elsewhere the
-    // field panel shows the gradient.
-    if (onTab(m_shell, Shell::TabHizliSatis)) {
-        Panel2->setSettings(nullptr);
-        ApplyTillColours(*this, *Panel2);
-    }
+    return (watched == Edit1 || watched == Edit2) && AppendTurkishCapital(*static_cast<QLineEdit*>(watched), typed);
 }
 
 // --- openers -------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "stock_docs/StockCard.h"
+#include "ui/CardWindow.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <optional>
 
 class QLabel;
@@ -36,7 +36,7 @@ signals:
 // the stock tab it stays open for the next card after each save) or the
 // card of an existing stock ("STOK KART BİLGİLERİNİ DEĞİŞTİR", closes after
 // the save). It always saves to the card it was opened with.
-class TFormStok : public QDialog {
+class TFormStok : public CardWindow {
     Q_OBJECT
 public:
     static inline const QString NewCaption = QStringLiteral("YENİ STOK KART EKLE");
@@ -54,13 +54,8 @@ public:
 
     // What the boxes hold, as the save reads them.
     StockCard card() const;
-    // The ID of the card saved last; nothing before a save.
-    std::optional<qint64> savedId() const { return m_savedId; }
-    bool isNewCard() const { return windowTitle() == NewCaption; }
 
-    void BitBtn1Click(); // "Çıkış"
-    void BitBtn2Click(); // "Not": the fields or the note in view
-    void BitBtn3Click(); // "Kaydet"
+    void saveCard() override; // "Kaydet"
     // The barcode list: its generator items, and a generated code chosen.
     void ComboBox5DropDown();
     void ComboBox5CloseUp(int index);
@@ -91,33 +86,31 @@ public:
     QPushButton* BitBtn3 = nullptr; // Kaydet
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool cardEvent(QObject* watched, QEvent* event) override;
+    bool cardKeyPress(QObject* watched, QKeyEvent& key) override;
 
 private:
-    void setNoteMark(bool hasNote);
-    void Edit1Change(const QString& text);
+    // The name typed into a new card: the stock list (when it is shown) and
+    // the stock picker narrowed to the cards with that name.
+    void twinSearch(const QString& text);
     void Edit8Change(const QString& text);
     // TFormStok.SaveStockCard: 1 insert, 2 update; false when it failed
     // (reported, the window open again).
     bool SaveStockCard(int mode);
     void clearForNextEntry();
 
-    Shell& m_shell;
-    qint64 m_stockId = 0;
-    std::optional<qint64> m_savedId;
     QString m_barcodeBeforeDropDown;
     bool m_checkingBarcode = false;
 };
 
-// TForm1.OpenStockCard: opens the stock card modally. Modes: 1 a new card
+// OpenStockCard: opens the stock card modally. Modes: 1 a new card
 // (with `barcode` in its box when given), 2 the card of `stockId`. Nothing
 // happens for a user whose stock-card right is "0" or for a card that is
 // not there. Returns the ID of the card saved last (a new card can save
 // several), nothing when nothing was saved.
 std::optional<qint64> OpenStockCard(Shell& shell, qint64 stockId, int mode, const QString& barcode = QString());
 
-// TForm1.ToolButton29Click, the stock list's delete button: deletes the
+// The stock list's delete button (ToolButton29Click): deletes the
 // list's current card after the movement check and the question, with its
 // till shortcut buttons; the list then stands on the nearest earlier card.
 // Nothing happens without a row or for a user whose stock-card right is

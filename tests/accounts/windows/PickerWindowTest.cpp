@@ -327,7 +327,7 @@ TEST_F(Picker, TheAccountCardOpensWithTheRightsOfTheUser)
             changeOpened = true;
             EXPECT_EQ(TForm2::ChangeCaption, card.windowTitle());
             EXPECT_EQ(QStringLiteral("ŞAHİN YAPI"), card.Edit1->text());
-            card.BitBtn1Click();
+            card.closeCard();
         });
         QTest::keyClick(bar(w).Edit2, Qt::Key_D, Qt::ControlModifier);
         EXPECT_TRUE(changeOpened);
@@ -345,8 +345,8 @@ TEST_F(Picker, TheAccountCardOpensWithTheRightsOfTheUser)
             QTest::keyClicks(card.Edit1, "AKS");
             EXPECT_EQ((std::set<qint64>{1}), ids(w));
             card.Edit1->setText("YENİ MÜŞTERİ");
-            card.BitBtn3Click();
-            card.BitBtn1Click();
+            card.saveCard();
+            card.closeCard();
         });
         QTest::keyClick(bar(w).Edit2, Qt::Key_E, Qt::ControlModifier);
         EXPECT_TRUE(bar(w).Edit2->text().isEmpty());
