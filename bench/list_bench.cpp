@@ -6,9 +6,9 @@
 // The files are generated once into bench/data/ beside this program.
 
 #include "CompanyGenerator.h"
-#include "ui/ListModel.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
+#include "ui/ListModel.h"
 
 #include <QDir>
 #include <QFile>

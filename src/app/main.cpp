@@ -1,10 +1,10 @@
 #include "accounts/windows/AccountList.h"
-#include "session/ProgramInfo.h"
 #include "app/windows/MainWindow.h"
 #include "platform/ProgramFolder.h"
-#include "store/Values.h"
+#include "session/ProgramInfo.h"
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/StockLists.h"
+#include "store/Values.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

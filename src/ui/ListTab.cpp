@@ -1,13 +1,13 @@
 #include "ui/ListTab.h"
 
+#include "reports/ListReportPrinter.h"
+#include "session/Session.h"
+#include "store/Database.h"
 #include "ui/DateBox.h"
 #include "ui/Gradient.h"
 #include "ui/Layouts.h"
-#include "session/Session.h"
-#include "ui/Shell.h"
 #include "ui/Messages.h"
-#include "reports/ListReportPrinter.h"
-#include "store/Database.h"
+#include "ui/Shell.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/ListModel.h"
 #include "reports/ListReport.h"
+#include "ui/ListModel.h"
 
 #include <QDate>
 #include <QKeyCombination>

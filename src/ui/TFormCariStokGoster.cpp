@@ -1,10 +1,10 @@
 #include "ui/TFormCariStokGoster.h"
 
+#include "session/Session.h"
 #include "ui/Gradient.h"
 #include "ui/ListTab.h"
-#include "session/Session.h"
-#include "ui/Shell.h"
 #include "ui/Messages.h"
+#include "ui/Shell.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "ui/WindowParts.h"
 
-#include "ui/Gradient.h"
 #include "session/Session.h"
-#include "ui/Shell.h"
 #include "store/CardText.h"
 #include "store/DescriptionTemplates.h"
+#include "ui/Gradient.h"
+#include "ui/Shell.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,9 +8,9 @@
 #include "TestSupport.h"
 
 #include "app/windows/MainWindow.h"
-#include "ui/Messages.h"
 #include "app/windows/TFormGiris.h"
 #include "store/Posting.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>

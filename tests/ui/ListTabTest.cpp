@@ -4,12 +4,12 @@
 
 #include "app/MainWindowFixture.h"
 
+#include "reports/ListReportPrinter.h"
+#include "store/Posting.h"
 #include "ui/KeyDispatcher.h"
 #include "ui/Layouts.h"
 #include "ui/ListTab.h"
 #include "ui/NotificationPopup.h"
-#include "reports/ListReportPrinter.h"
-#include "store/Posting.h"
 
 #include <QApplication>
 #include <QCheckBox>

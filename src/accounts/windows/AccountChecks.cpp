@@ -1,8 +1,8 @@
 #include "accounts/windows/AccountChecks.h"
 
 #include "session/Session.h"
-#include "ui/Shell.h"
 #include "ui/Messages.h"
+#include "ui/Shell.h"
 
 namespace ferlo {
 

@@ -5,14 +5,14 @@
 #include "accounts/windows/AccountTotalsWindow.h"
 #include "accounts/windows/TForm2.h"
 #include "accounts/windows/TFormCariDekont.h"
+#include "session/Session.h"
+#include "store/Database.h"
+#include "store/Sequences.h"
 #include "ui/KeyDispatcher.h"
 #include "ui/Layouts.h"
 #include "ui/ListTab.h"
-#include "session/Session.h"
-#include "ui/Shell.h"
 #include "ui/Messages.h"
-#include "store/Database.h"
-#include "store/Sequences.h"
+#include "ui/Shell.h"
 
 #include <QAction>
 #include <QColor>

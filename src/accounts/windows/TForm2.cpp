@@ -2,14 +2,14 @@
 
 #include "accounts/AccountSearch.h"
 #include "accounts/windows/AccountList.h"
+#include "session/Session.h"
 #include "ui/AmountBox.h"
 #include "ui/DateBox.h"
 #include "ui/Gradient.h"
 #include "ui/ListTab.h"
-#include "session/Session.h"
-#include "ui/Shell.h"
 #include "ui/Messages.h"
 #include "ui/NotificationPopup.h"
+#include "ui/Shell.h"
 #include "ui/WindowParts.h"
 
 #include <QComboBox>

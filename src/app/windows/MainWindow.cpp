@@ -1,12 +1,5 @@
 #include "app/windows/MainWindow.h"
 
-#include "session/Backup.h"
-#include "session/ProgramInfo.h"
-#include "ui/KeyDispatcher.h"
-#include "ui/Layouts.h"
-#include "ui/ListTab.h"
-#include "ui/Messages.h"
-#include "ui/NotificationPopup.h"
 #include "app/windows/TFormEkranKilidi.h"
 #include "app/windows/TFormGiris.h"
 #include "app/windows/TFormKullanicilar.h"
@@ -14,9 +7,16 @@
 #include "cheques_instalments/DueCheques.h"
 #include "platform/InternetState.h"
 #include "platform/SingleInstance.h"
+#include "session/Backup.h"
+#include "session/ProgramInfo.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
 #include "store/SchemaAdditions.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/Layouts.h"
+#include "ui/ListTab.h"
+#include "ui/Messages.h"
+#include "ui/NotificationPopup.h"
 
 #include <QApplication>
 #include <QCloseEvent>

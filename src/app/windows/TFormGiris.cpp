@@ -1,10 +1,10 @@
 #include "app/windows/TFormGiris.h"
 
+#include "app/windows/MainWindow.h"
+#include "app/windows/TFormKullanicilar.h"
 #include "session/ProgramInfo.h"
 #include "session/Users.h"
-#include "app/windows/MainWindow.h"
 #include "ui/Messages.h"
-#include "app/windows/TFormKullanicilar.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "app/windows/TFormKullanicilar.h"
 
 #include "app/windows/MainWindow.h"
-#include "ui/Messages.h"
 #include "store/Database.h"
+#include "ui/Messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>

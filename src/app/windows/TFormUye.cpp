@@ -1,11 +1,11 @@
 #include "app/windows/TFormUye.h"
 
 #include "app/windows/MainWindow.h"
-#include "ui/Messages.h"
 #include "app/windows/TFormKullanicilar.h"
 #include "platform/FileCopy.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
+#include "ui/Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "stock_docs/windows/DocumentLists.h"
 
-#include "ui/ListTab.h"
 #include "session/Session.h"
+#include "ui/ListTab.h"
 #include "ui/Shell.h"
 
 namespace ferlo {

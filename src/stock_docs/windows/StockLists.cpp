@@ -1,19 +1,19 @@
 #include "stock_docs/windows/StockLists.h"
 
-#include "ui/Gradient.h"
-#include "ui/KeyDispatcher.h"
-#include "ui/Layouts.h"
-#include "ui/ListTab.h"
-#include "session/Session.h"
-#include "ui/Shell.h"
-#include "ui/Messages.h"
 #include "reports/ListReportPrinter.h"
+#include "session/Session.h"
 #include "stock_docs/StockLists.h"
 #include "stock_docs/StockLookup.h"
 #include "stock_docs/windows/TFormStok.h"
 #include "stock_docs/windows/TFormStokDekont.h"
 #include "store/Database.h"
 #include "store/SchemaAdditions.h"
+#include "ui/Gradient.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/Layouts.h"
+#include "ui/ListTab.h"
+#include "ui/Messages.h"
+#include "ui/Shell.h"
 
 #include <QAction>
 #include <QCheckBox>

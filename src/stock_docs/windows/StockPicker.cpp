@@ -1,13 +1,13 @@
 #include "stock_docs/windows/StockPicker.h"
 
-#include "ui/DateBox.h"
-#include "ui/Gradient.h"
 #include "session/Session.h"
-#include "ui/Shell.h"
-#include "ui/Messages.h"
 #include "stock_docs/StockLookup.h"
 #include "stock_docs/windows/StockLists.h"
 #include "stock_docs/windows/TFormStok.h"
+#include "ui/DateBox.h"
+#include "ui/Gradient.h"
+#include "ui/Messages.h"
+#include "ui/Shell.h"
 
 #include <QColor>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 #include "stock_docs/windows/TFormStokDekont.h"
 
-#include "stock_docs/windows/StockLists.h"
-#include "ui/AmountBox.h"
-#include "ui/DescriptionEditor.h"
-#include "ui/ListTab.h"
 #include "session/Session.h"
-#include "ui/Shell.h"
-#include "ui/Messages.h"
-#include "ui/WindowParts.h"
+#include "stock_docs/windows/StockLists.h"
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
 #include "store/Sequences.h"
+#include "ui/AmountBox.h"
+#include "ui/DescriptionEditor.h"
+#include "ui/ListTab.h"
+#include "ui/Messages.h"
+#include "ui/Shell.h"
+#include "ui/WindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>

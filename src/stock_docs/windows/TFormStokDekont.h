@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/AmountBox.h"
 #include "stock_docs/StockVoucher.h"
+#include "ui/AmountBox.h"
 
 #include <QDialog>
 #include <QString>

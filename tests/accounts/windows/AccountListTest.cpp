@@ -4,9 +4,9 @@
 #include "app/MainWindowFixture.h"
 
 #include "accounts/windows/AccountList.h"
+#include "store/Posting.h"
 #include "ui/ListTab.h"
 #include "ui/NotificationPopup.h"
-#include "store/Posting.h"
 
 #include <QAction>
 #include <QApplication>

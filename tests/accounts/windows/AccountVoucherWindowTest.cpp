@@ -7,10 +7,10 @@
 
 #include "accounts/AccountVoucher.h"
 #include "accounts/windows/TFormCariDekont.h"
-#include "ui/TFormCariStokGoster.h"
+#include "store/Posting.h"
 #include "ui/AmountBox.h"
 #include "ui/DescriptionEditor.h"
-#include "store/Posting.h"
+#include "ui/TFormCariStokGoster.h"
 
 #include <QApplication>
 #include <QCheckBox>

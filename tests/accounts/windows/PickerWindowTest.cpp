@@ -5,8 +5,8 @@
 
 #include "app/MainWindowFixture.h"
 
-#include "accounts/windows/TForm2.h"
 #include "accounts/windows/AccountPicker.h"
+#include "accounts/windows/TForm2.h"
 #include "store/Posting.h"
 
 #include <QAction>

@@ -6,16 +6,16 @@
 
 #include "app/MainWindowFixture.h"
 
-#include "session/Backup.h"
 #include "app/windows/MainWindow.h"
-#include "ui/Messages.h"
-#include "ui/NotificationPopup.h"
 #include "app/windows/TFormEkranKilidi.h"
 #include "app/windows/TFormGiris.h"
 #include "app/windows/TFormKullanicilar.h"
 #include "app/windows/TFormUye.h"
 #include "platform/SingleInstance.h"
+#include "session/Backup.h"
 #include "store/Posting.h"
+#include "ui/Messages.h"
+#include "ui/NotificationPopup.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "app/windows/TFormKullanicilar.h"
 
 #include "TestSupport.h"
-#include "session/Users.h"
 #include "app/windows/MainWindow.h"
-#include "ui/Messages.h"
+#include "session/Users.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
+#include "ui/Messages.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,14 +5,14 @@
 
 #include "app/MainWindowFixture.h"
 
-#include "ui/TFormCariStokGoster.h"
-#include "ui/AmountBox.h"
-#include "ui/DateBox.h"
-#include "ui/ListTab.h"
 #include "stock_docs/Barcode.h"
 #include "stock_docs/StockCard.h"
 #include "stock_docs/windows/TFormStok.h"
 #include "store/Posting.h"
+#include "ui/AmountBox.h"
+#include "ui/DateBox.h"
+#include "ui/ListTab.h"
+#include "ui/TFormCariStokGoster.h"
 
 #include <QApplication>
 #include <QComboBox>

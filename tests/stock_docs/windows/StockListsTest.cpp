@@ -5,13 +5,13 @@
 
 #include "app/MainWindowFixture.h"
 
+#include "stock_docs/windows/StockLists.h"
+#include "stock_docs/windows/StockPicker.h"
+#include "store/Posting.h"
 #include "ui/DateBox.h"
 #include "ui/KeyDispatcher.h"
 #include "ui/ListTab.h"
 #include "ui/NotificationPopup.h"
-#include "stock_docs/windows/StockLists.h"
-#include "stock_docs/windows/StockPicker.h"
-#include "store/Posting.h"
 
 #include <QAction>
 #include <QApplication>

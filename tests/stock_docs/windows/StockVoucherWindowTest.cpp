@@ -5,11 +5,11 @@
 
 #include "app/MainWindowFixture.h"
 
-#include "ui/DescriptionEditor.h"
-#include "ui/ListTab.h"
 #include "stock_docs/windows/StockLists.h"
 #include "stock_docs/windows/TFormStokDekont.h"
 #include "store/Posting.h"
+#include "ui/DescriptionEditor.h"
+#include "ui/ListTab.h"
 
 #include <QApplication>
 #include <QCheckBox>
