@@ -126,6 +126,7 @@ const LedgerText& textOf(Ledger ledger)
 
 qint64 InsertPlaceMovement(Database& db, Ledger ledger, const PlaceMovement& m)
 {
+    db.transaction().require("InsertPlaceMovement");
     const LedgerText& t = textOf(ledger);
     if (m.amount < Money())
         throw StoreError(QStringLiteral("%1 hareket tutarı eksi olamaz.").arg(QLatin1String(t.name)));
@@ -152,6 +153,7 @@ namespace {
 
 bool recompute(Database& db, Ledger ledger, qint64 id)
 {
+    db.transaction().require(ledger == Ledger::Cash ? "RecomputeCashBoxBalance" : "RecomputeBankBalance");
     const LedgerText& t = textOf(ledger);
     Money in, out;
     {
@@ -170,6 +172,7 @@ bool recompute(Database& db, Ledger ledger, qint64 id)
 
 void add(Database& db, Ledger ledger, qint64 id, const QString& column, Money amount)
 {
+    db.transaction().require(ledger == Ledger::Cash ? "AddToCashBoxBalance" : "AddToBankBalance");
     const bool in = column == QLatin1String("Giren");
     if (!in && column != QLatin1String("Cikan"))
         return;

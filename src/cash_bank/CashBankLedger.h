@@ -100,6 +100,10 @@ struct PlaceMovement {
     std::optional<qint64> fistKod, taksitlerKod;
 };
 
+// InsertPlaceMovement and the recompute and add routines below are parts of
+// a posting: they run inside the caller's transaction and raise StoreError
+// when none is open.
+
 // Inserts the row into the ledger's table and returns its ID. Refuses
 // (StoreError) a negative amount and a kind that is not one of the ledger's
 // or whose column differs from `direction`.
