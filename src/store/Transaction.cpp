@@ -41,7 +41,8 @@ void Transaction::rollback() noexcept
 void Transaction::require(const char* what) const
 {
     if (!m_active)
-        throw StoreError(QStringLiteral("%1 yalnız açık bir işlemin içinde çalışır.").arg(QString::fromUtf8(what)));
+        throw StoreError(
+            QStringLiteral("%1 yalnız açık bir işlemin içinde çalışır.").arg(QString::fromUtf8(what)));
 }
 
 void Transaction::throwIfFailed(const char* statement) const
@@ -51,7 +52,8 @@ void Transaction::throwIfFailed(const char* statement) const
     const QString text = QStringLiteral("Kayıt işlemi daha önce başarısız oldu ve geri alındı.");
     if (!statement)
         throw StoreError(text);
-    throw StoreError(QStringLiteral("%1 Komut çalıştırılmadı: %2").arg(text, QString::fromUtf8(statement).left(200)));
+    throw StoreError(
+        QStringLiteral("%1 Komut çalıştırılmadı: %2").arg(text, QString::fromUtf8(statement).left(200)));
 }
 
 namespace detail {
