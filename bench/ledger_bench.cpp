@@ -12,6 +12,7 @@
 #include "stock_docs/StockLedger.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
+#include "store/Posting.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,20 +40,25 @@ Database& company(int rows)
     return CachedGeneratedCompany(BenchDataFolder(), QStringLiteral("ledger-v1-%1").arg(rows), options);
 }
 
-// Runs `recompute(id)` over the cards in turn, inside one open transaction
-// that is rolled back at the end, so the file stays as generated.
+// Runs `recompute(id)` over the cards in turn, inside one posting that is
+// thrown away at the end, so the file stays as generated.
 template <class Recompute>
 void measure(benchmark::State& state, int cards, const char* rowsPerCard, Recompute recompute)
 {
+    struct Discard {};
     const int rows = int(state.range(0));
     Database& db = company(rows);
-    db.transaction().begin();
-    qint64 id = 0;
-    for (auto _ : state) {
-        recompute(db, 1 + id % cards);
-        ++id;
+    try {
+        runPosting(db, [&] {
+            qint64 id = 0;
+            for (auto _ : state) {
+                recompute(db, 1 + id % cards);
+                ++id;
+            }
+            throw Discard{};
+        });
+    } catch (const Discard&) {
     }
-    db.transaction().rollback();
     state.counters[rowsPerCard] = double(rows) / cards;
 }
 

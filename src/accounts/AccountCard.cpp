@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Posting.h"
+#include "store/RecordColumns.h"
 
 namespace ferlo {
 
@@ -44,28 +45,16 @@ void bindCard(Query& q, const AccountCard& c)
 
 std::optional<AccountCard> LoadAccountCard(Database& db, qint64 id)
 {
+    using C = AccountCard;
+    static const ColumnField<C> columns[] = {
+        {"Tarih", &C::Tarih}, {"Unvan", &C::Unvan}, {"Yetkili", &C::Yetkili}, {"Gsm", &C::Gsm},
+        {"Tel", &C::Tel}, {"Fax", &C::Fax}, {"Adres", &C::Adres}, {"il", &C::il},
+        {"ilce", &C::ilce}, {"VergiDaire", &C::VergiDaire}, {"VergiNo", &C::VergiNo}, {"EPosta", &C::EPosta},
+        {"Web", &C::Web}, {"CLimit", &C::CLimit}, {"Hesap", &C::Hesap}, {"CNot", &C::CNot},
+    };
     Query q = db.query("select * from Cari where ID=:ID");
     q.bind(":ID", id);
-    if (!q.next())
-        return std::nullopt;
-    AccountCard c;
-    c.Tarih = q.date("Tarih");
-    c.Unvan = q.text("Unvan");
-    c.Yetkili = q.text("Yetkili");
-    c.Gsm = q.text("Gsm");
-    c.Tel = q.text("Tel");
-    c.Fax = q.text("Fax");
-    c.Adres = q.text("Adres");
-    c.il = q.text("il");
-    c.ilce = q.text("ilce");
-    c.VergiDaire = q.text("VergiDaire");
-    c.VergiNo = q.text("VergiNo");
-    c.EPosta = q.text("EPosta");
-    c.Web = q.text("Web");
-    c.CLimit = q.optMoney("CLimit");
-    c.Hesap = q.text("Hesap");
-    c.CNot = q.text("CNot");
-    return c;
+    return nextRecord(q, columns);
 }
 
 qint64 SaveNewAccount(Database& db, const AccountCard& card)

@@ -23,6 +23,7 @@ std::optional<AccountSide> sideOf(const QString& tur)
 
 qint64 InsertAccountMovement(Database& db, const AccountMovement& m)
 {
+    db.transaction().require("InsertAccountMovement");
     if (m.amount < Money())
         throw StoreError(QStringLiteral("Cari hareket tutarı eksi olamaz."));
     const bool transfer = m.tur == AccountMovementType::VirmanBorcDekontu
@@ -62,6 +63,7 @@ std::pair<Money, Money> sums(Database& db, const char* sql, qint64 cariId)
 
 bool RecomputeAccountBalance(Database& db, qint64 cariId, const QDate& today)
 {
+    db.transaction().require("RecomputeAccountBalance");
     const auto [dataBorc, dataAlacak] =
         sums(db, "Select Sum(Borc) as Borc,Sum(Alacak) as Alacak from Data where CariID=:CariID", cariId);
     const auto [planBorc, planAlacak] =
@@ -87,6 +89,7 @@ std::optional<AccountTotals> ReadAccountTotals(Database& db, qint64 cariId)
 
 void AddToAccountBalance(Database& db, qint64 cariId, const QString& column, Money amount)
 {
+    db.transaction().require("AddToAccountBalance");
     const bool borc = column == QLatin1String("Borc");
     if (!borc && column != QLatin1String("Alacak"))
         return;

@@ -54,6 +54,10 @@ struct AccountMovement {
     std::optional<qint64> kod, virCariId, fistKod, cekSenKod, bankaKod, kasaKod;
 };
 
+// InsertAccountMovement, RecomputeAccountBalance and AddToAccountBalance are
+// parts of a posting: they run inside the caller's transaction and raise
+// StoreError when none is open.
+
 // Inserts the row and returns its ID. Refuses (StoreError) a negative
 // amount and a kind whose fixed side differs from `side`.
 qint64 InsertAccountMovement(Database& db, const AccountMovement& movement);

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
 #include "store/Posting.h"
+#include "store/RecordColumns.h"
 #include "store/Sequences.h"
 
 #include <set>
@@ -290,24 +291,15 @@ void SaveChangedTransfer(Database& db, qint64 kod, qint64 oldFromCariId, qint64 
 
 std::optional<AccountSlipRow> ReadAccountSlipRow(Database& db, qint64 id)
 {
+    using R = AccountSlipRow;
+    static const ColumnField<R> columns[] = {
+        {"ID", &R::id}, {"Kod", &R::kod}, {"Tarih", &R::tarih}, {"Saat", &R::saat},
+        {"Tur", &R::tur}, {"Aciklama", &R::aciklama}, {"Borc", &R::borc}, {"Alacak", &R::alacak},
+        {"VadeTarihi", &R::vadeTarihi}, {"CariID", &R::cariId}, {"VirCariID", &R::virCariId},
+    };
     Query q = db.query("select * from Data where ID=:ID");
     q.bind(":ID", id);
-    if (!q.next())
-        return std::nullopt;
-    AccountSlipRow r;
-    r.id = q.integer("ID");
-    r.kod = q.optInteger("Kod");
-    r.tarih = q.date("Tarih");
-    r.saat = q.time("Saat");
-    r.tur = q.text("Tur");
-    r.aciklama = q.text("Aciklama");
-    r.borc = q.optMoney("Borc");
-    r.alacak = q.optMoney("Alacak");
-    if (!q.isNull("VadeTarihi"))
-        r.vadeTarihi = q.date("VadeTarihi");
-    r.cariId = q.integer("CariID");
-    r.virCariId = q.optInteger("VirCariID");
-    return r;
+    return nextRecord(q, columns);
 }
 
 std::optional<QString> ReadAccountUnvan(Database& db, qint64 id)

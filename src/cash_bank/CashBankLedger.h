@@ -20,14 +20,11 @@ enum class CashDirection { Giren, Cikan };
 // The column text of a direction: "Giren" or "Cikan".
 QString directionColumn(CashDirection direction);
 
-// TCashMovementKind: the texts stored in KasaData.Tur.
-namespace CashMovementKind {
+// The kind texts both ledgers store, each written once; CashMovementKind and
+// BankMovementKind name them too.
+namespace PlaceMovementKind {
 inline const QString Giris = QStringLiteral("Giriş");
 inline const QString Cikis = QStringLiteral("Çıkış");
-inline const QString AcilisAlacak = QStringLiteral("Açılış Alacak");
-inline const QString AcilisBorc = QStringLiteral("Açılış Borç");
-inline const QString NakitTahsilat = QStringLiteral("Nakit Tahsilat");
-inline const QString NakitOdeme = QStringLiteral("Nakit Ödeme");
 inline const QString BankadanCekilen = QStringLiteral("Bankadan Çekilen");
 inline const QString BankayaYatirilan = QStringLiteral("Bankaya Yatırılan");
 inline const QString VirmanGirisi = QStringLiteral("Virman Girişi");
@@ -38,15 +35,25 @@ inline const QString CekTahsilat = QStringLiteral("Çek Tahsilat");
 inline const QString SenetTahsilat = QStringLiteral("Senet Tahsilat");
 inline const QString CekOdeme = QStringLiteral("Çek Ödeme");
 inline const QString SenetOdeme = QStringLiteral("Senet Ödeme");
+} // namespace PlaceMovementKind
+
+// TCashMovementKind: the texts stored in KasaData.Tur: the shared kinds and
+// these.
+namespace CashMovementKind {
+using namespace PlaceMovementKind;
+inline const QString AcilisAlacak = QStringLiteral("Açılış Alacak");
+inline const QString AcilisBorc = QStringLiteral("Açılış Borç");
+inline const QString NakitTahsilat = QStringLiteral("Nakit Tahsilat");
+inline const QString NakitOdeme = QStringLiteral("Nakit Ödeme");
 } // namespace CashMovementKind
 
-// TBankMovementKind: the texts stored in BankaData.Tur. Two pairs look alike
-// but are distinct kinds: the bank voucher writes "Gön. Havale/Eft" and
-// "K.Karti İle Odeme", the payment window and the instalment settlement
-// write "Gönderilen Havale/Eft" and "K.Kartı İle Ödeme".
+// TBankMovementKind: the texts stored in BankaData.Tur: the shared kinds and
+// these. Two pairs look alike but are distinct kinds: the bank voucher
+// writes "Gön. Havale/Eft" and "K.Karti İle Odeme", the payment window and
+// the instalment settlement write "Gönderilen Havale/Eft" and "K.Kartı İle
+// Ödeme".
 namespace BankMovementKind {
-inline const QString Giris = QStringLiteral("Giriş");
-inline const QString Cikis = QStringLiteral("Çıkış");
+using namespace PlaceMovementKind;
 inline const QString AcilisAlacakGirisi = QStringLiteral("Açılış Alacak Girişi");
 inline const QString AcilisBorcCikisi = QStringLiteral("Açılış Borç Çıkışı");
 inline const QString GelenHavaleEft = QStringLiteral("Gelen Havale/Eft");
@@ -57,16 +64,6 @@ inline const QString KKartiIleOdemeDekont = QStringLiteral("K.Karti İle Odeme")
 inline const QString KKartiIleOdeme = QStringLiteral("K.Kartı İle Ödeme");
 inline const QString HavaleEftIleTahsilat = QStringLiteral("Havale/Eft İle Tahsilat");
 inline const QString HavaleEftIleOdeme = QStringLiteral("Havale/Eft İle Ödeme");
-inline const QString BankayaYatirilan = QStringLiteral("Bankaya Yatırılan");
-inline const QString BankadanCekilen = QStringLiteral("Bankadan Çekilen");
-inline const QString VirmanGirisi = QStringLiteral("Virman Girişi");
-inline const QString VirmanCikisi = QStringLiteral("Virman Çıkışı");
-inline const QString NakitKKartiIleTahsilat = QStringLiteral("Nakit-K.Kartı İle Tahsilat");
-inline const QString NakitKKartiIleOdeme = QStringLiteral("Nakit-K.Kartı İle Ödeme");
-inline const QString CekTahsilat = QStringLiteral("Çek Tahsilat");
-inline const QString SenetTahsilat = QStringLiteral("Senet Tahsilat");
-inline const QString CekOdeme = QStringLiteral("Çek Ödeme");
-inline const QString SenetOdeme = QStringLiteral("Senet Ödeme");
 } // namespace BankMovementKind
 
 // The column a kind fills in its ledger; nothing for a text that is no kind
@@ -99,6 +96,10 @@ struct PlaceMovement {
     std::optional<qint64> otherKod;        // BankaKod in KasaData, KasaKod in BankaData
     std::optional<qint64> fistKod, taksitlerKod;
 };
+
+// InsertPlaceMovement and the recompute and add routines below are parts of
+// a posting: they run inside the caller's transaction and raise StoreError
+// when none is open.
 
 // Inserts the row into the ledger's table and returns its ID. Refuses
 // (StoreError) a negative amount and a kind that is not one of the ledger's

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Posting.h"
+#include "store/RecordColumns.h"
 
 #include <utility>
 
@@ -69,28 +70,17 @@ void bindCard(Query& q, const StockCard& c)
 
 std::optional<StockCard> LoadStockCard(Database& db, qint64 id)
 {
+    using C = StockCard;
+    static const ColumnField<C> columns[] = {
+        {"Tarih", &C::Tarih}, {"StokTuru", &C::StokTuru}, {"StokAdi", &C::StokAdi},
+        {"Tedarikci", &C::Tedarikci}, {"TedarikciAdr", &C::TedarikciAdr}, {"TedarikciTel", &C::TedarikciTel},
+        {"TedarikciWeb", &C::TedarikciWeb}, {"AlisFiyati", &C::AlisFiyati}, {"AlisKDV", &C::AlisKDV},
+        {"SatisFiyati", &C::SatisFiyati}, {"SatisKDV", &C::SatisKDV}, {"Birim", &C::Birim},
+        {"KdvOrani", &C::KdvOrani}, {"Barkod", &C::Barkod}, {"KritikAdet", &C::KritikAdet}, {"SNot", &C::SNot},
+    };
     Query q = db.query("select * from stok where ID=:ID ");
     q.bind(":ID", id);
-    if (!q.next())
-        return std::nullopt;
-    StockCard c;
-    c.Tarih = q.date("Tarih");
-    c.StokTuru = q.text("StokTuru");
-    c.StokAdi = q.text("StokAdi");
-    c.Tedarikci = q.text("Tedarikci");
-    c.TedarikciAdr = q.text("TedarikciAdr");
-    c.TedarikciTel = q.text("TedarikciTel");
-    c.TedarikciWeb = q.text("TedarikciWeb");
-    c.AlisFiyati = q.optMoney("AlisFiyati");
-    c.AlisKDV = q.text("AlisKDV");
-    c.SatisFiyati = q.optMoney("SatisFiyati");
-    c.SatisKDV = q.text("SatisKDV");
-    c.Birim = q.text("Birim");
-    c.KdvOrani = q.text("KdvOrani");
-    c.Barkod = q.text("Barkod");
-    c.KritikAdet = q.text("KritikAdet");
-    c.SNot = q.text("SNot");
-    return c;
+    return nextRecord(q, columns);
 }
 
 qint64 SaveNewStockCard(Database& db, const QString& insertSql, const StockCard& card)

@@ -50,6 +50,7 @@ void moveCardTotals(Database& db, qint64 stokId, TStockDirection direction, Quan
 
 void PostStockMovement(Database& db, const StockMovementInput& m, TStockDirection direction)
 {
+    db.transaction().require("PostStockMovement");
     moveCardTotals(db, m.stokId, direction, m.miktar);
 
     Query q = db.query(sqlOf(direction).insertRow);
@@ -63,6 +64,7 @@ void PostStockMovement(Database& db, const StockMovementInput& m, TStockDirectio
 void ReverseStockMovement(Database& db, qint64 stokId, qint64 movementId, Quantity miktar, qint64 fistKod,
                           TStockDirection direction)
 {
+    db.transaction().require("ReverseStockMovement");
     moveCardTotals(db, stokId, direction, -miktar);
 
     if (movementId > 0) {
@@ -78,6 +80,7 @@ void ReverseStockMovement(Database& db, qint64 stokId, qint64 movementId, Quanti
 
 void RecomputeStockQuantities(Database& db, qint64 stokId)
 {
+    db.transaction().require("RecomputeStockQuantities");
     Quantity giren, cikan;
     {
         Query q = db.query("Select Sum(Giren) as Giren,Sum(Cikan) as Cikan from StokData where StokID=:StokID");

@@ -38,6 +38,9 @@ struct StockMovementInput {
     Quantity miktar;
 };
 
+// PostStockMovement, ReverseStockMovement and RecomputeStockQuantities are
+// parts of a posting: they raise StoreError when no transaction is open.
+
 // Raises the card's direction total by the quantity and moves Kalan with it
 // (up for Giren, down for Cikan; Kalan may go negative), then inserts the
 // StokData row ("Stok Giriş" or "Stok Çıkış") with the quantity in the

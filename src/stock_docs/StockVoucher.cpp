@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
 #include "store/Posting.h"
+#include "store/RecordColumns.h"
 
 #include <utility>
 
@@ -32,23 +33,15 @@ StockMovementRow requireManualMovement(Database& db, qint64 movementId)
 
 std::optional<StockMovementRow> ReadStockMovement(Database& db, qint64 id)
 {
+    using R = StockMovementRow;
+    static const ColumnField<R> columns[] = {
+        {"ID", &R::id}, {"Tarih", &R::tarih}, {"Saat", &R::saat}, {"Tur", &R::tur},
+        {"Aciklama", &R::aciklama}, {"Giren", &R::giren}, {"Cikan", &R::cikan}, {"StokID", &R::stokId},
+        {"CariID", &R::cariId}, {"FistID", &R::fistId}, {"FistKod", &R::fistKod},
+    };
     Query q = db.query("select * from StokData where ID=:ID");
     q.bind(":ID", id);
-    if (!q.next())
-        return std::nullopt;
-    StockMovementRow r;
-    r.id = q.integer("ID");
-    r.tarih = q.date("Tarih");
-    r.saat = q.time("Saat");
-    r.tur = q.text("Tur");
-    r.aciklama = q.text("Aciklama");
-    r.giren = q.optQuantity("Giren");
-    r.cikan = q.optQuantity("Cikan");
-    r.stokId = q.integer("StokID");
-    r.cariId = q.optInteger("CariID");
-    r.fistId = q.optInteger("FistID");
-    r.fistKod = q.optInteger("FistKod");
-    return r;
+    return nextRecord(q, columns);
 }
 
 StockMovementRow RequireStockMovement(Database& db, qint64 id)

@@ -159,6 +159,7 @@ void Database::exec(const char* sql)
 {
     if (!m_db)
         throw StoreError(QStringLiteral("Firma dosyası kapalı."));
+    m_transaction.throwIfFailed(sql);
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {

@@ -13,25 +13,25 @@ namespace ferlo {
 // save), the posting joins it and the opener commits. Any exception rolls the
 // whole transaction back and goes on to the caller, so a failed posting leaves
 // the company file and its number sequences as they were.
+//
+// A nested posting that fails fails the outer one as well: until the
+// outermost posting ends every statement raises, and the outermost posting
+// raises even when its code swallowed the inner error and returned.
 template <class Posting>
 decltype(auto) runPosting(Database& db, Posting&& posting)
 {
-    Transaction& tx = db.transaction();
-    const bool outermost = !tx.isActive();
-    tx.begin();
+    detail::PostingScope scope(db.transaction());
     try {
         if constexpr (std::is_void_v<decltype(posting())>) {
             std::forward<Posting>(posting)();
-            if (outermost)
-                tx.commit();
+            scope.finish();
         } else {
             auto result = std::forward<Posting>(posting)();
-            if (outermost)
-                tx.commit();
+            scope.finish();
             return result;
         }
     } catch (...) {
-        tx.rollback();
+        db.transaction().rollback();
         throw;
     }
 }

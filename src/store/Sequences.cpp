@@ -55,10 +55,8 @@ qint64 nextNumber(Database& db, Sequence family)
 
 void writeBackNumber(Database& db, Sequence family, qint64 number)
 {
-    if (!db.transaction().isActive())
-        throw StoreError(QStringLiteral("Sıra numarası açık bir işlem dışında yazılamaz (%1).")
-                             .arg(QString::fromLatin1(sql(family).column)));
     const SequenceSql& s = sql(family);
+    db.transaction().require(s.column);
     Query q = db.query(s.write);
     q.bind(s.parameter, family == Sequence::TaksitID ? number + 1 : number);
     if (q.exec() != 1)

@@ -129,6 +129,7 @@ Query& Query::bindAll(const std::vector<Param>& params)
 
 bool Query::next()
 {
+    m_db->transaction().throwIfFailed(m_stmt->sql.constData());
     if (m_stepped && !m_hasRow)
         return false; // already at the end: stepping again would re-run it
     if (!m_stepped) {
@@ -153,6 +154,7 @@ bool Query::next()
 
 int Query::exec()
 {
+    m_db->transaction().throwIfFailed(m_stmt->sql.constData());
     if (m_stepped)
         sqlite3_reset(m_stmt->stmt);
     int rc;

@@ -5,31 +5,80 @@
 namespace ferlo {
 
 class Database;
+namespace detail {
+class PostingScope;
+}
 
 // The one transaction of the connection. It is started by the first write of
 // a posting and ended by commit or rollback; a document and its payment
 // share it. Code outside the store does not call begin/commit/rollback by
 // hand: it runs its posting through runPosting (store/Posting.h).
+//
+// A rollback while a posting is running (a nested posting that failed) marks
+// the transaction failed until the outermost posting ends: meanwhile every
+// statement on the connection raises and nothing reaches the file, so code
+// that swallowed the failure cannot go on writing outside a transaction.
 class Transaction {
 public:
     explicit Transaction(Database& db) : m_db(db) {}
 
     bool isActive() const { return m_active; }
+    // A posting failed and the outermost posting has not ended yet.
+    bool hasFailed() const { return m_failed; }
+
     // Starts the transaction unless it is already open.
     void begin();
     // Commits when open; nothing otherwise.
     void commit();
-    // Rolls back when open; nothing otherwise.
+    // Rolls back when open; nothing otherwise. Inside a posting it also
+    // marks the transaction failed.
     void rollback() noexcept;
 
     // Called after every commit of a posting (the session announces it to
     // the open lists). Closing the connection commits without it.
     void setCommitListener(std::function<void()> listener) { m_committed = std::move(listener); }
 
+    // Raises StoreError, naming `what`, when no transaction is open: for the
+    // building blocks of a posting that must never write on their own.
+    void require(const char* what) const;
+
+    // Raises StoreError while the transaction is marked failed, naming the
+    // refused `statement` when there is one. Every statement of the
+    // connection passes here before it runs.
+    void throwIfFailed(const char* statement = nullptr) const;
+
 private:
+    friend class detail::PostingScope;
+
     Database& m_db;
     bool m_active = false;
+    bool m_failed = false;
+    int m_postings = 0; // runPosting calls on the stack
     std::function<void()> m_committed;
 };
+
+namespace detail {
+
+// One runPosting call's share of the transaction; see store/Posting.h.
+class PostingScope {
+public:
+    // Joins the open transaction or begins one.
+    explicit PostingScope(Transaction& tx);
+    // The outermost posting clears the failed mark on its way out.
+    ~PostingScope();
+    PostingScope(const PostingScope&) = delete;
+    PostingScope& operator=(const PostingScope&) = delete;
+
+    // The posting returned normally: raises when a posting inside it failed
+    // (its caller swallowed the error); otherwise the posting that began the
+    // transaction commits it.
+    void finish();
+
+private:
+    Transaction& m_tx;
+    bool m_began;
+};
+
+} // namespace detail
 
 } // namespace ferlo

@@ -5,7 +5,9 @@
 #include "accounts/AccountLedger.h"
 #include "store/Posting.h"
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace ferlo;
 namespace Kind = ferlo::AccountMovementType;
@@ -233,6 +235,22 @@ TEST_F(AccountLedgerTest, TenThousandSmallestStepsSumWithoutLoss)
         RecomputeAccountBalance(db(), a, today);
     });
     expectTotals(totals(a), tl(1), Money(), tl(1));
+}
+
+TEST_F(AccountLedgerTest, TheWriteRoutinesRefuseToRunOutsideATransaction)
+{
+    const qint64 a = newAccount("A");
+    const std::pair<const char*, std::function<void()>> routines[] = {
+        {"InsertAccountMovement", [&] { move(a, Kind::BorcDekontu, AccountSide::Borc, tl(10)); }},
+        {"RecomputeAccountBalance", [&] { RecomputeAccountBalance(db(), a, today); }},
+        {"AddToAccountBalance", [&] { AddToAccountBalance(db(), a, "Borc", tl(10)); }},
+    };
+    for (const auto& [name, run] : routines) {
+        EXPECT_THROW(run(), StoreError) << name;
+        EXPECT_FALSE(db().transaction().isActive()) << name;
+    }
+    EXPECT_EQ(0, count("select count(*) from Data"));
+    EXPECT_EQ(1, count("select count(*) from Cari where Borc is null and STarih is null"));
 }
 
 TEST_F(AccountLedgerTest, AFailureBeforeTheCommitLeavesNeitherRowsNorTotals)

@@ -3,7 +3,9 @@
 #include "cash_bank/CashBankLedger.h"
 #include "store/Posting.h"
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace ferlo {
 // Readable ledger names in failure messages.
@@ -305,6 +307,22 @@ TEST_P(PlaceLedgerTest, AFailureAfterRecomputeLeavesNeitherRowsNorTotals)
                      throw std::runtime_error("fault after the recomputation");
                  }),
                  std::runtime_error);
+    EXPECT_EQ(0, rowCount());
+    EXPECT_EQ(3, nullTotals(1));
+}
+
+TEST_P(PlaceLedgerTest, TheWriteRoutinesRefuseToRunOutsideATransaction)
+{
+    const PlaceMovement in = movement(inKind(), CashDirection::Giren, money("5"), 1);
+    const std::pair<const char*, std::function<void()>> routines[] = {
+        {"InsertPlaceMovement", [&] { InsertPlaceMovement(db(), ledger(), in); }},
+        {"recompute", [&] { recompute(1); }},
+        {"add", [&] { addTo(1, QStringLiteral("Giren"), money("5")); }},
+    };
+    for (const auto& [name, run] : routines) {
+        EXPECT_THROW(run(), StoreError) << name;
+        EXPECT_FALSE(db().transaction().isActive()) << name;
+    }
     EXPECT_EQ(0, rowCount());
     EXPECT_EQ(3, nullTotals(1));
 }

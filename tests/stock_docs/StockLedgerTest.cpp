@@ -8,8 +8,10 @@
 #include "stock_docs/StockLedger.h"
 #include "store/Posting.h"
 
+#include <functional>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace ferlo {
@@ -354,6 +356,27 @@ TEST_F(StockLedgerTest, RecomputeRestoresTheSumsOfEveryRowTypeAfterDrift)
 
     expectTotals(card, qty("11.8"), qty("3.6"), qty("8.2"));
     expectTotals(other, qty("100"), NUL, qty("100"));
+}
+
+TEST_F(StockLedgerTest, TheWriteRoutinesRefuseToRunOutsideATransaction)
+{
+    const qint64 card = addCard(qty("5"), qty("1"), qty("4"));
+    const qint64 row = post(card, qty("1"), TStockDirection::Giren);
+    StockMovementInput m;
+    m.stokId = card;
+    m.miktar = qty("2");
+    const std::pair<const char*, std::function<void()>> routines[] = {
+        {"PostStockMovement", [&] { PostStockMovement(db(), m, TStockDirection::Cikan); }},
+        {"ReverseStockMovement",
+         [&] { ReverseStockMovement(db(), card, row, qty("1"), 7, TStockDirection::Giren); }},
+        {"RecomputeStockQuantities", [&] { RecomputeStockQuantities(db(), card); }},
+    };
+    for (const auto& [name, run] : routines) {
+        EXPECT_THROW(run(), StoreError) << name;
+        EXPECT_FALSE(db().transaction().isActive()) << name;
+    }
+    EXPECT_EQ(std::vector<qint64>{row}, rowIds());
+    expectTotals(card, qty("6"), qty("1"), qty("5"));
 }
 
 TEST_F(StockLedgerTest, AnErrorInsidePostingRaisesAndThePostingLeavesNothing)

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "store/Posting.h"
+#include "store/RecordColumns.h"
 #include "store/Values.h"
 
 #include <QDir>
@@ -154,6 +155,65 @@ TEST_F(CompanyFileTest, ValuesRoundTripThroughTheirColumns)
     Query flag = db().query("select OdemeOto from Ayarlar");
     ASSERT_TRUE(flag.next());
     EXPECT_TRUE(flag.boolean("OdemeOto"));
+}
+
+TEST_F(CompanyFileTest, RowsAreReadIntoRecordsByColumnName)
+{
+    struct Row {
+        qint64 id = 0;
+        std::optional<qint64> kod;
+        QString tur;
+        QDate tarih;
+        QTime saat;
+        Money borc;
+        std::optional<Money> alacak;
+        std::optional<QDate> vadeTarihi;
+        Quantity miktar;
+        std::optional<Quantity> eksik;
+    };
+    runPosting(db(), [&] {
+        db().exec("insert into Data (Kod,Tarih,Saat,Tur,Borc,Alacak,VadeTarihi,CariID) "
+                  "values (5,'2026-02-28','23:59:07','Borç Dekontu',12.5,NULL,NULL,1)");
+        db().exec("insert into Data (Kod,Tarih,Saat,Tur,Borc,Alacak,VadeTarihi,CariID) "
+                  "values (NULL,NULL,NULL,'Alacak Dekontu',NULL,0,'2026-03-31',1)");
+    });
+    const ColumnField<Row> fields[] = {
+        {"ID", &Row::id}, {"kod", &Row::kod}, {"Tur", &Row::tur}, {"Tarih", &Row::tarih}, {"Saat", &Row::saat},
+        {"Borc", &Row::borc}, {"Alacak", &Row::alacak}, {"VadeTarihi", &Row::vadeTarihi},
+        {"Miktar", &Row::miktar}, {"Eksik", &Row::eksik},
+    };
+    Query q = db().query("select *, 2.5 as Miktar, NULL as Eksik from Data order by ID");
+
+    const std::optional<Row> first = nextRecord(q, fields);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(1, first->id);
+    EXPECT_EQ(std::optional<qint64>(5), first->kod) << "names are read without case";
+    EXPECT_EQ(QStringLiteral("Borç Dekontu"), first->tur);
+    EXPECT_EQ(QDate(2026, 2, 28), first->tarih);
+    EXPECT_EQ(QTime(23, 59, 7), first->saat);
+    EXPECT_EQ(Money::fromParts(12, 50), first->borc);
+    EXPECT_EQ(std::nullopt, first->alacak);
+    EXPECT_EQ(std::nullopt, first->vadeTarihi);
+    EXPECT_EQ(Quantity::fromHundredths(250), first->miktar);
+    EXPECT_EQ(std::nullopt, first->eksik);
+
+    // NULL into a plain member reads as 0 or invalid; 0 into an optional one
+    // is a value.
+    const std::optional<Row> second = nextRecord(q, fields);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(std::nullopt, second->kod);
+    EXPECT_FALSE(second->tarih.isValid());
+    EXPECT_FALSE(second->saat.isValid());
+    EXPECT_EQ(Money(), second->borc);
+    EXPECT_EQ(std::optional<Money>(Money()), second->alacak);
+    EXPECT_EQ(std::optional<QDate>(QDate(2026, 3, 31)), second->vadeTarihi);
+
+    EXPECT_EQ(std::nullopt, nextRecord(q, fields)) << "no further row";
+
+    // A column the row does not have raises rather than leaving a field empty.
+    const ColumnField<Row> misspelt[] = {{"ID", &Row::id}, {"Turr", &Row::tur}};
+    Query again = db().query("select * from Data");
+    EXPECT_THROW(nextRecord(again, misspelt), StoreError);
 }
 
 TEST_F(CompanyFileTest, SumsOfMoneyInSqlReadBackExactly)

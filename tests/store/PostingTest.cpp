@@ -7,10 +7,13 @@
 #include "store/Posting.h"
 #include "store/Sequences.h"
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace ferlo;
 using ferlo::test::CompanyFileTest;
+using ferlo::test::fileBytes;
 
 namespace {
 
@@ -93,6 +96,106 @@ TEST_F(CompanyFileTest, ADocumentAndItsPaymentShareOneTransaction)
     reopen();
     EXPECT_EQ(1, count("select count(*) from Fatura"));
     EXPECT_EQ(1, count("select count(*) from KasaData"));
+}
+
+namespace {
+
+// A payment posting that writes a cash row and then fails.
+void failingPayment(Database& db)
+{
+    runPosting(db, [&] {
+        db.query("insert into KasaData (Kod,KasaID) values (1,1)").exec();
+        throw std::runtime_error("ödeme yazılamadı");
+    });
+}
+
+} // namespace
+
+TEST_F(CompanyFileTest, AFailedNestedPostingFailsTheWholeOuterPosting)
+{
+    postDocument(db()); // committed before: it must stay
+    const QByteArray before = fileBytes(path());
+
+    bool furtherWriteRaised = false;
+    // The outer code swallows the payment's failure and writes on.
+    auto swallowAndWrite = [&](bool passOnTheWriteError) {
+        postDocument(db());
+        try {
+            failingPayment(db());
+        } catch (const std::runtime_error&) {
+        }
+        try {
+            db().query("insert into Cari (Unvan) values ('SONRA')").exec();
+        } catch (const StoreError&) {
+            furtherWriteRaised = true;
+            if (passOnTheWriteError)
+                throw;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> outer;
+        bool raisesStoreError; // else the payment's own error comes through
+    };
+    const Case cases[] = {
+        {"the outer code lets the error through",
+         [&] {
+             postDocument(db());
+             failingPayment(db());
+         },
+         false},
+        {"the outer code swallows it, and its further write raises", [&] { swallowAndWrite(true); }, true},
+        {"the outer code swallows both and returns", [&] { swallowAndWrite(false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        furtherWriteRaised = false;
+        try {
+            runPosting(db(), c.outer);
+            ADD_FAILURE() << "the outer posting returned";
+        } catch (const StoreError&) {
+            EXPECT_TRUE(c.raisesStoreError);
+            EXPECT_TRUE(furtherWriteRaised);
+        } catch (const std::runtime_error&) {
+            EXPECT_FALSE(c.raisesStoreError);
+        }
+        EXPECT_FALSE(db().transaction().isActive());
+        EXPECT_FALSE(db().transaction().hasFailed()) << "the failure ends with the outermost posting";
+        EXPECT_EQ(before, fileBytes(path())) << "the file changed";
+    }
+
+    // The next posting starts clean.
+    EXPECT_EQ(2, postDocument(db()));
+    reopen();
+    EXPECT_EQ(2, count("select count(*) from Fatura"));
+    EXPECT_EQ(0, count("select count(*) from KasaData"));
+    EXPECT_EQ(0, count("select count(*) from Cari where Unvan='SONRA'"));
+}
+
+TEST_F(CompanyFileTest, AfterANestedFailureEveryStatementRaisesUntilTheOutermostPostingEnds)
+{
+    const QByteArray before = fileBytes(path());
+    const std::pair<const char*, std::function<void()>> statements[] = {
+        {"Query::next", [&] { db().query("select count(*) from Cari").next(); }},
+        {"Query::exec", [&] { db().query("insert into Cari (Unvan) values ('SONRA')").exec(); }},
+        {"Database::exec", [&] { db().exec("delete from Kontrol"); }},
+        {"scalarInt", [&] { db().scalarInt("select count(*) from Cari"); }},
+        {"scalarText", [&] { db().scalarText("PRAGMA journal_mode"); }},
+        {"tableExists", [&] { db().tableExists(QStringLiteral("Cari")); }},
+        {"another posting", [&] { runPosting(db(), [&] { takeNumber(db(), Sequence::Fist); }); }},
+    };
+    EXPECT_THROW(runPosting(db(),
+                            [&] {
+                                postDocument(db());
+                                EXPECT_THROW(failingPayment(db()), std::runtime_error);
+                                EXPECT_TRUE(db().transaction().hasFailed());
+                                for (const auto& [name, run] : statements)
+                                    EXPECT_THROW(run(), StoreError) << name;
+                            }),
+                 StoreError);
+    EXPECT_EQ(before, fileBytes(path()));
+    // Statements run again once the posting has ended.
+    EXPECT_EQ(0, count("select count(*) from Fatura"));
 }
 
 TEST_F(CompanyFileTest, EachFamilyCountsOnItsOwn)
