@@ -31,7 +31,7 @@ decltype(auto) runPosting(Database& db, Posting&& posting)
             return result;
         }
     } catch (...) {
-        db.transaction().rollback();
+        scope.fail();
         throw;
     }
 }

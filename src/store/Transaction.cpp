@@ -72,6 +72,11 @@ PostingScope::~PostingScope()
         m_tx.m_failed = false;
 }
 
+void PostingScope::fail() noexcept
+{
+    m_tx.rollback();
+}
+
 void PostingScope::finish()
 {
     m_tx.throwIfFailed();

@@ -11,8 +11,8 @@ class PostingScope;
 
 // The one transaction of the connection. It is started by the first write of
 // a posting and ended by commit or rollback; a document and its payment
-// share it. Code outside the store does not call begin/commit/rollback by
-// hand: it runs its posting through runPosting (store/Posting.h).
+// share it. Nothing begins, commits or rolls it back by hand: a posting runs
+// through runPosting (store/Posting.h), which owns all three.
 //
 // A rollback while a posting is running (a nested posting that failed) marks
 // the transaction failed until the outermost posting ends: meanwhile every
@@ -25,14 +25,6 @@ public:
     bool isActive() const { return m_active; }
     // A posting failed and the outermost posting has not ended yet.
     bool hasFailed() const { return m_failed; }
-
-    // Starts the transaction unless it is already open.
-    void begin();
-    // Commits when open; nothing otherwise.
-    void commit();
-    // Rolls back when open; nothing otherwise. Inside a posting it also
-    // marks the transaction failed.
-    void rollback() noexcept;
 
     // Called after every commit of a posting (the session announces it to
     // the open lists). Closing the connection commits without it.
@@ -48,7 +40,18 @@ public:
     void throwIfFailed(const char* statement = nullptr) const;
 
 private:
+    // Only a posting (and the connection, when it closes) begins and ends
+    // the transaction.
     friend class detail::PostingScope;
+    friend class Database;
+
+    // Starts the transaction unless it is already open.
+    void begin();
+    // Commits when open; nothing otherwise.
+    void commit();
+    // Rolls back when open; nothing otherwise. Inside a posting it also
+    // marks the transaction failed.
+    void rollback() noexcept;
 
     Database& m_db;
     bool m_active = false;
@@ -73,6 +76,8 @@ public:
     // (its caller swallowed the error); otherwise the posting that began the
     // transaction commits it.
     void finish();
+    // The posting raised: the whole transaction is rolled back.
+    void fail() noexcept;
 
 private:
     Transaction& m_tx;

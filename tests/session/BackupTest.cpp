@@ -54,8 +54,8 @@ TEST_F(CompanyFileTest, AMissingFolderOrAFailedCopyIsNeverReportedAsDone)
     EXPECT_EQ(int(BackupResult::Kind::Failed), int(r.kind));
     EXPECT_EQ(good, fileBytes(QDir(folder).filePath(backupFileName(day))));
 
-    // An open transaction: the file on disk would be half a posting.
-    db().transaction().begin();
-    EXPECT_EQ(int(BackupResult::Kind::Failed), int(BackupDatabase(db(), home(), home(), day).kind));
-    db().transaction().rollback();
+    // Inside a posting: the file on disk would be half of it.
+    runPosting(db(), [&] {
+        EXPECT_EQ(int(BackupResult::Kind::Failed), int(BackupDatabase(db(), home(), home(), day).kind));
+    });
 }
