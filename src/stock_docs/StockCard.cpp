@@ -1,5 +1,6 @@
 #include "stock_docs/StockCard.h"
 
+#include "session/SqlCatalogue.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 #include "store/RecordColumns.h"
@@ -83,11 +84,14 @@ std::optional<StockCard> LoadStockCard(Database& db, qint64 id)
     return nextRecord(q, columns);
 }
 
-qint64 SaveNewStockCard(Database& db, const QString& insertSql, const StockCard& card)
+qint64 SaveNewStockCard(Database& db, const SqlCatalogue& catalogue, const StockCard& card)
 {
     refuseInvalid(card);
+    const std::optional<QString> insertSql = catalogue.lookup(SqlCatalogue::Stock, QStringLiteral("2"));
+    if (!insertSql)
+        throw StoreError(QStringLiteral("Stok kaydının SQL metni bulunamadı."));
     return runPosting(db, [&] {
-        Query q = db.query(insertSql);
+        Query q = db.query(*insertSql);
         bindCard(q, card);
         // No quantities yet: the first movement writes them.
         q.bind(":giren", null).bind(":cikan", null).bind(":kalan", null);

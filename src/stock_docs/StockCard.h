@@ -12,6 +12,7 @@
 namespace ferlo {
 
 class Database;
+class SqlCatalogue;
 
 // TStockKind: the kinds offered for a card; another text may be typed.
 namespace StockKind {
@@ -72,13 +73,13 @@ std::optional<QString> CheckStockCard(const StockCard& card);
 // The card of stock `id`; nothing when there is no such card.
 std::optional<StockCard> LoadStockCard(Database& db, qint64 id);
 
-// Inserts a new card with `insertSql`, the stock insert of the SQL catalogue
-// (its parameters :tarih ... :snot, and :giren, :cikan, :kalan, which stay
-// NULL: a new card has no quantities until its first movement). Every text
-// is trimmed, the name and the supplier in Turkish capitals. Returns the new
+// Inserts a new card with the stock insert of the SQL catalogue (its
+// parameters :tarih ... :snot, and :giren, :cikan, :kalan, which stay NULL:
+// a new card has no quantities until its first movement). Every text is
+// trimmed, the name and the supplier in Turkish capitals. Returns the new
 // card's ID. Refuses (StockCardRefused) before writing when CheckStockCard
-// does.
-qint64 SaveNewStockCard(Database& db, const QString& insertSql, const StockCard& card);
+// does; raises StoreError when the catalogue lacks the insert.
+qint64 SaveNewStockCard(Database& db, const SqlCatalogue& catalogue, const StockCard& card);
 
 // Rewrites card `id` and, in the same transaction, carries its name and
 // sale price into its till shortcut buttons (HSKisayol) and its name into

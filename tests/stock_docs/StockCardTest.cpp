@@ -33,8 +33,6 @@ protected:
     {
         CompanyFileTest::SetUp();
         catalogue.LoadSqlCatalogue();
-        insertSql = catalogue.lookup(SqlCatalogue::Stock, QStringLiteral("2")).value_or(QString());
-        ASSERT_FALSE(insertSql.isEmpty());
     }
 
     StockCard sample(const QString& name)
@@ -49,7 +47,7 @@ protected:
     {
         StockCard c = sample(name);
         c.Barkod = barcode;
-        return SaveNewStockCard(db(), insertSql, c);
+        return SaveNewStockCard(db(), catalogue, c);
     }
 
     QString text(const QString& sql)
@@ -58,7 +56,6 @@ protected:
     }
 
     SqlCatalogue catalogue;
-    QString insertSql;
 };
 
 } // namespace
@@ -147,7 +144,7 @@ TEST_F(StockCardTest, ANewCardIsTrimmedInCapitalsWithoutQuantities)
     c.Barkod = QStringLiteral(" 8690000000011 ");
     c.KritikAdet = QStringLiteral("5");
     c.SNot = QStringLiteral(" not \n");
-    const qint64 id = SaveNewStockCard(db(), insertSql, c);
+    const qint64 id = SaveNewStockCard(db(), catalogue, c);
     reopen();
 
     const std::optional<StockCard> stored = LoadStockCard(db(), id);
@@ -180,7 +177,7 @@ TEST_F(StockCardTest, ACardWithoutANameIsRefusedBeforeAnythingIsWritten)
 {
     for (const char* name : {"", "   ", "\t"}) {
         try {
-            SaveNewStockCard(db(), insertSql, sample(QString::fromUtf8(name)));
+            SaveNewStockCard(db(), catalogue, sample(QString::fromUtf8(name)));
             ADD_FAILURE() << "saved a card named '" << name << "'";
         } catch (const StockCardRefused& refused) {
             EXPECT_EQ(QStringLiteral("\"Stok Adı\" Kısmını Doldurmalısınız!"), refused.message());

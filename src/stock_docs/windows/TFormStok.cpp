@@ -298,12 +298,8 @@ bool TFormStok::SaveStockCard(int mode)
     const bool saved = runSave(QStringLiteral("yeni_stok_ekle_"), [this, mode] {
         Session& session = shell().session();
         // Always the card the window was opened with, never a list's row.
-        if (mode == 1) {
-            const std::optional<QString> insert = session.catalogue().lookup(SqlCatalogue::Stock, QStringLiteral("2"));
-            if (!insert)
-                throw StoreError(QStringLiteral("Stok kaydının SQL metni bulunamadı."));
-            return SaveNewStockCard(*session.db(), *insert, card());
-        }
+        if (mode == 1)
+            return SaveNewStockCard(*session.db(), session.catalogue(), card());
         UpdateStockCard(*session.db(), cardId(), card());
         return cardId();
     });
