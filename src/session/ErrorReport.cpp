@@ -116,7 +116,7 @@ QByteArray ErrorReporter::formBody(const QString& text, const QString& date)
            + formField("tr", date);
 }
 
-bool ErrorReporter::ReportError(const QString& fullText)
+bool ErrorReporter::ReportError(const QString& fullText, bool alreadyShown)
 {
     // A report is the last thing a failing handler does: whatever goes wrong
     // here is dropped, never raised and never reported again.
@@ -127,13 +127,13 @@ bool ErrorReporter::ReportError(const QString& fullText)
             return false;
 
         if (ReportShowFlag) {
-            if (m_hooks.showText)
+            if (m_hooks.showText && !alreadyShown)
                 m_hooks.showText(text);
             return false;
         }
 
         if (ReportLogFlag) {
-            if (m_hooks.showText)
+            if (m_hooks.showText && !alreadyShown)
                 m_hooks.showText(text);
             QFile log(QDir(m_logFolder).filePath(QString::fromLatin1(LocalLogName)));
             if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -41,7 +41,10 @@ public:
 
     ErrorReporter(const SettingsIni& ini, QString logFolder, Hooks hooks);
 
-    bool ReportError(const QString& text);
+    // `alreadyShown`: the person has seen the text in a message of the
+    // window (a failed save), so the show and log flags do not show it a
+    // second time.
+    bool ReportError(const QString& text, bool alreadyShown = false);
 
     bool ReportShowFlag = false;
     bool ReportLogFlag = false;

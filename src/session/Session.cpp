@@ -55,14 +55,19 @@ void Session::closeCompanyFile()
     m_db.reset();
 }
 
-void Session::ReportError(const QString& text)
+void Session::ReportError(const QString& text, bool alreadyShown)
 {
-    m_reporter->ReportError(text.left(255));
+    m_reporter->ReportError(text.left(255), alreadyShown);
 }
 
 void Session::ReportError(const QString& tag, const std::exception& error)
 {
-    ReportError(tag + QString::fromUtf8(error.what()));
+    ReportError(ReportText(tag, error));
+}
+
+QString Session::ReportText(const QString& tag, const std::exception& error)
+{
+    return (tag + QString::fromUtf8(error.what())).left(255);
 }
 
 void Session::LoadSettingsRecord()

@@ -64,9 +64,12 @@ public:
     // How the error report shows a text when its show flag is on (a message
     // box of the main window); nothing is shown until it is set.
     void setReportDisplay(std::function<void(const QString&)> show) { m_reportDisplay = std::move(show); }
-    void ReportError(const QString& text);
+    // `alreadyShown`: see ErrorReporter::ReportError.
+    void ReportError(const QString& text, bool alreadyShown = false);
     // The tag of the handler followed by the error's text.
     void ReportError(const QString& tag, const std::exception& error);
+    // The report's text of an error caught by the handler `tag`.
+    static QString ReportText(const QString& tag, const std::exception& error);
 
     // Reloads the settings record; an error is reported as "1Qays_".
     void LoadSettingsRecord();

@@ -21,6 +21,8 @@ void closeHandle(sqlite3* db)
         sqlite3_close_v2(db);
 }
 
+int g_busyTimeoutMs = Database::DefaultBusyTimeoutMs;
+
 // Keys a freshly opened handle and sets what every connection needs.
 void keyHandle(sqlite3* db)
 {
@@ -29,10 +31,26 @@ void keyHandle(sqlite3* db)
         throw OpenError(OpenError::Reason::NotReadable,
                         QStringLiteral("Firma dosyası anahtarlanamadı: %1").arg(sqliteMessage(db, 0)));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
 }
 
 } // namespace
+
+bool StoreError::isBusy() const
+{
+    const int primary = m_code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
+
+int Database::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
 
 const QByteArray& Database::companyKey()
 {
@@ -130,6 +148,12 @@ std::unique_ptr<Database> Database::create(const QString& path)
     }
     try {
         keyHandle(db);
+        // Free pages go back to the file system. Set before anything is
+        // written: once the file has its first page it cannot change, and a
+        // posting takes its write lock (and fixes the layout) at once.
+        if (sqlite3_exec(db, "PRAGMA auto_vacuum = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw OpenError(OpenError::Reason::CannotCreate,
+                            QStringLiteral("Firma dosyası hazırlanamadı: %1").arg(sqliteMessage(db, 0)));
     } catch (...) {
         closeHandle(db);
         QFile::remove(path);

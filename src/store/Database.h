@@ -74,6 +74,13 @@ public:
     // The fixed key of every company file.
     static const QByteArray& companyKey();
 
+    // How long a statement, the start of a posting or its commit waits for
+    // another program that holds the company file before it fails as busy.
+    // Applies to the connections opened afterwards (tests shorten it).
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
 private:
     friend class Query;
     friend class Transaction;

@@ -111,9 +111,7 @@ void InsertFirstCompanyRow(Database& db)
 
 void CreateCompanyDatabase(Database& db)
 {
-    // auto_vacuum first: user_version and application_id write the file's
-    // header, after which auto_vacuum could no longer be changed.
-    db.exec("PRAGMA auto_vacuum = FULL;");
+    // auto_vacuum is set by Database::create, before the first write.
     db.exec("PRAGMA user_version = 23400001;");
     db.exec("PRAGMA application_id = 1189021115;");
 

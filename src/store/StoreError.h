@@ -14,6 +14,9 @@ public:
         : std::runtime_error(message.toStdString()), m_code(sqliteCode) {}
     QString message() const { return QString::fromUtf8(what()); }
     int sqliteCode() const { return m_code; }
+    // Another program held the company file for longer than the busy
+    // timeout: trying again later may well succeed.
+    bool isBusy() const;
 
 private:
     int m_code;

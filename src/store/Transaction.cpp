@@ -8,10 +8,10 @@ void Transaction::begin()
 {
     if (m_active)
         return;
-    // Deferred: the write lock is taken by the first write. (IMMEDIATE would
-    // also fix a new file's layout at once, before the creation of a company
-    // file could set auto_vacuum.) One program works on the file at a time.
-    m_db.exec("BEGIN");
+    // The write lock is taken at once, waiting (the busy timeout) for
+    // another program that holds the file: a deferred transaction that has
+    // read first cannot wait for the lock later and fails at once.
+    m_db.exec("BEGIN IMMEDIATE");
     m_active = true;
 }
 

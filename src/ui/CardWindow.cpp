@@ -76,7 +76,7 @@ bool CardWindow::runSave(const QString& errorTag, const std::function<qint64()>&
     } catch (const std::exception& e) {
         // The posting has rolled everything back.
         m_parts.save->setEnabled(true);
-        m_shell.ReportError(errorTag, e);
+        m_shell.ReportFailure(errorTag, e, this);
     }
     return false;
 }

@@ -53,6 +53,19 @@ public:
     void ReportError(const QString& text);
     void ReportError(const QString& tag, const std::exception& error);
 
+    // A save, delete or posting the person started has failed (and rolled
+    // back): one message over `parent` tells so whatever the report's flags
+    // say. A company file busy in another program is told as such (the save
+    // can be tried again); any other error as the report words it, or as
+    // `message` where the window has a text of its own. The report then
+    // gets the text as every caught error does.
+    void ReportFailure(const QString& tag, const std::exception& error, QWidget* parent,
+                       const QString& message = QString());
+    static inline const QString FileBusyMessage =
+        QStringLiteral("Firma Dosyası Şu Anda Başka Bir Program Tarafından Kullanılıyor. Kayıt Yapılamadı; "
+                       "Biraz Sonra Tekrar Deneyebilirsiniz.");
+    static inline const QString FailureLead = QStringLiteral("İşlem Yapılamadı!\n");
+
 protected:
     ~Shell() = default;
 };

@@ -126,7 +126,7 @@ void DeleteCurrentAccount(Shell& shell, ListTab& list)
         list.reload();
         list.selectId(nearestEarlierId(*shell.session().db(), "Cari", id));
     } catch (const std::exception& e) {
-        shell.ReportError(QStringLiteral("1tb4c_"), e);
+        shell.ReportFailure(QStringLiteral("1tb4c_"), e, shell.mainWidget());
     }
 }
 

@@ -229,7 +229,7 @@ void TForm2::saveCard()
         }
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        shell().ReportError(QStringLiteral("2bb3c_"), e);
+        shell().ReportFailure(QStringLiteral("2bb3c_"), e, this);
     }
 }
 

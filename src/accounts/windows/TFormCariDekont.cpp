@@ -271,8 +271,11 @@ AccountTransfer TFormCariDekont::transferOfPage() const
 
 void TFormCariDekont::failedSave(const QString& tag, const std::exception& e)
 {
-    // The posting has rolled its transaction back already.
-    m_shell.ReportError(tag, e);
+    // The posting has rolled its transaction back already; the window stays
+    // open with what was typed, for another try.
+    BitBtn2->setEnabled(true);
+    BitBtn4->setEnabled(true);
+    m_shell.ReportFailure(tag, e, this);
 }
 
 void TFormCariDekont::BitBtn2Click()
@@ -302,7 +305,6 @@ void TFormCariDekont::SaveNewSlip()
         SaveNewAccountSlip(*m_shell.session().db(), slip);
         accept();
     } catch (const std::exception& e) {
-        // The window stays open with its save button disabled.
         failedSave(QStringLiteral("tfcdbb2c_"), e);
     }
 }
@@ -347,10 +349,10 @@ void TFormCariDekont::BitBtn4Click()
             SaveChangedTransfer(*m_shell.session().db(), EditedSlipKod, EditedTransferFromCariID, EditedSlipCariID, t);
         else
             SaveNewTransfer(*m_shell.session().db(), t);
+        accept();
     } catch (const std::exception& e) {
         failedSave(QStringLiteral("tfcdbbt4c_"), e);
     }
-    accept();
 }
 
 // --- receipt ------------------------------------------------------------------
@@ -504,7 +506,7 @@ void TFormCariDekont::BitBtn6Click()
         ShowAccount(m_shell, account);
         loadAllTemplates();
     } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("tfcdbb6c_"), e);
+        m_shell.ReportFailure(QStringLiteral("tfcdbb6c_"), e, this);
     }
     BitBtn6->setEnabled(true);
 }

@@ -341,7 +341,7 @@ void TFormKullanicilar::ButtonSilClick()
             loadList();
         Information(result.message, this);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfksil_"), e);
+        m_main.ReportFailure(QStringLiteral("tfksil_"), e, this);
     }
     ButtonSil->setEnabled(true);
 }
@@ -400,8 +400,7 @@ void TFormKullanicilar::AddUser()
         showListPage();
     } catch (const std::exception& e) {
         ButtonKaydet->setEnabled(true);
-        m_main.ReportError(QStringLiteral("tfkyke_"), e);
-        reject();
+        m_main.ReportFailure(QStringLiteral("tfkyke_"), e, this);
     }
 }
 
@@ -426,8 +425,7 @@ void TFormKullanicilar::ChangeUser()
         showListPage();
     } catch (const std::exception& e) {
         ButtonKaydet->setEnabled(true);
-        m_main.ReportError(QStringLiteral("tfkkbd_"), e);
-        reject();
+        m_main.ReportFailure(QStringLiteral("tfkkbd_"), e, this);
     }
 }
 
@@ -452,7 +450,7 @@ void TFormKullanicilar::BitBtn8Click()
             loadList(id);
         Information(result.message, this);
     } catch (const std::exception& e) {
-        m_main.ReportError(QStringLiteral("tfkyet_"), e);
+        m_main.ReportFailure(QStringLiteral("tfkyet_"), e, this);
     }
     BitBtn8->setEnabled(true);
 }

@@ -289,7 +289,7 @@ void TFormStok::saveCard()
         shell().session().ShortcutPanelStale = true;
     } catch (const std::exception& e) {
         BitBtn3->setEnabled(true);
-        shell().ReportError(QStringLiteral("stbb3c_"), e);
+        shell().ReportFailure(QStringLiteral("stbb3c_"), e, this);
     }
 }
 
@@ -485,7 +485,7 @@ void DeleteCurrentStockCard(Shell& shell, ListTab& list)
         shell.session().CurrentStockID = 0;
         list.selectId(nearestEarlierId(db, "Stok", id));
     } catch (const std::exception& e) {
-        shell.ReportError(QStringLiteral("1tb29c_"), e);
+        shell.ReportFailure(QStringLiteral("1tb29c_"), e, shell.mainWidget());
     }
 }
 

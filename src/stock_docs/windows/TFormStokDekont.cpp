@@ -205,9 +205,10 @@ void TFormStokDekont::SaveNewSlip()
         showMovement(m_links, id);
         accept();
     } catch (const std::exception& e) {
-        // The posting has rolled back; the window stays open, its save
-        // button disabled.
-        m_shell.ReportError(QStringLiteral("tfsdk_"), e);
+        // The posting has rolled back; the window stays open with what was
+        // typed, for another try.
+        BitBtn4->setEnabled(true);
+        m_shell.ReportFailure(QStringLiteral("tfsdk_"), e, this);
     }
 }
 
@@ -224,7 +225,8 @@ void TFormStokDekont::SaveChangedSlip()
         showMovement(m_links, EditedMovementID);
         accept();
     } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("tfsdd_"), e);
+        BitBtn4->setEnabled(true);
+        m_shell.ReportFailure(QStringLiteral("tfsdd_"), e, this);
     }
 }
 
@@ -268,8 +270,7 @@ void TFormStokDekont::BitBtn6Click()
         showMovement(m_links, movement);
         loadAllTemplates();
     } catch (const std::exception& e) {
-        Warning(StockSlipText::TemplateDeleteFailed, this);
-        m_shell.ReportError(QStringLiteral("tfsdbb6c_"), e);
+        m_shell.ReportFailure(QStringLiteral("tfsdbb6c_"), e, this, StockSlipText::TemplateDeleteFailed);
     }
 }
 
@@ -391,7 +392,7 @@ void DeleteStockMovement(Shell& shell, qint64 movementId, const StockVoucherLink
         ShowStockCard(shell, stock);
         showMovement(links, nearestEarlierId(*shell.session().db(), "StokData", movementId));
     } catch (const std::exception& e) {
-        shell.ReportError(QStringLiteral("1tb53c_"), e);
+        shell.ReportFailure(QStringLiteral("1tb53c_"), e, shell.mainWidget());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "store/Posting.h"
 #include "ui/DescriptionEditor.h"
 #include "ui/ListTab.h"
+#include "ui/Shell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -227,18 +228,27 @@ TEST_F(StockVoucherWindow, AnEmptyQuantityIsRefusedAndAFailedSaveWritesNothing)
         w.CheckBox2->setChecked(true);
         w.Edit1->setText(QStringLiteral("Yeni şablon"));
         click(w.BitBtn4);
-        ASSERT_EQ(1, messages.size());
-        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("tfsdk_"))) << messages[0].toStdString();
+        ASSERT_EQ(1, messages.size()) << "one message, though the report shows its texts too";
+        EXPECT_TRUE(messages[0].startsWith(Shell::FailureLead + QStringLiteral("tfsdk_"))) << messages[0].toStdString();
         EXPECT_FALSE(w.isHidden()) << "the window stays open";
-        EXPECT_FALSE(w.BitBtn4->isEnabled());
-        w.BitBtn1->click();
+        EXPECT_TRUE(w.BitBtn4->isEnabled()) << "for another try";
+        EXPECT_EQ(std::optional<Quantity>(Quantity::fromInt(2)), w.DBEdit1->value());
+        EXPECT_EQ(QStringLiteral("Yeni şablon"), w.Edit1->text());
+        EXPECT_EQ(3, count("select count(*) from StokData"));
+        EXPECT_EQ(3, count("select count(*) from TempStok"));
+
+        // Once the cause is gone the same button saves, once.
+        runPosting(*main->session().db(), [&] { main->session().db()->exec("drop trigger Engel"); });
+        messages.clear();
+        click(w.BitBtn4);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
     });
     OpenStockVoucher(*main, Elma, true, links);
-    EXPECT_EQ(QDialog::Rejected, result);
+    EXPECT_EQ(QDialog::Accepted, result);
     EXPECT_FALSE(main->session().db()->transaction().isActive());
-    EXPECT_EQ(QStringLiteral("2,00 / NULL / 2,00"), totals(Elma));
-    EXPECT_EQ(3, count("select count(*) from StokData"));
-    EXPECT_EQ(3, count("select count(*) from TempStok"));
+    EXPECT_EQ(QStringLiteral("4,00 / NULL / 4,00"), totals(Elma));
+    EXPECT_EQ(4, count("select count(*) from StokData"));
+    EXPECT_EQ(4, count("select count(*) from TempStok"));
 }
 
 TEST_F(StockVoucherWindow, AHandMadeMovementIsChangedInItsOwnColumnAndTheCardRecomputed)
