@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
+#include <sqlcipher/sqlite3.h>
+#include <thread>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -60,6 +63,57 @@ protected:
     QTemporaryDir m_home;
     QString m_path;
     std::unique_ptr<Database> m_db;
+};
+
+// Another program holding the company file: a connection of its own that
+// takes the write lock (BEGIN IMMEDIATE, or EXCLUSIVE to keep readers out
+// too) until release(), or for a while on a thread of its own.
+class FileLockHolder {
+public:
+    explicit FileLockHolder(const QString& path, const char* begin = "BEGIN IMMEDIATE")
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray& key = Database::companyKey();
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        held = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~FileLockHolder()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        release();
+        sqlite3_close_v2(m_db);
+    }
+    void release()
+    {
+        if (held)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        held = false;
+    }
+    // Lets go of the lock after `milliseconds`, from another thread.
+    void releaseAfter(int milliseconds)
+    {
+        m_thread = std::thread([this, milliseconds] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            release();
+        });
+    }
+
+    bool held = false;
+
+private:
+    sqlite3* m_db = nullptr;
+    std::thread m_thread;
+};
+
+// Sets the busy timeout of the connections opened while it lives.
+class BusyTimeout {
+public:
+    explicit BusyTimeout(int milliseconds) : m_old(Database::busyTimeout()) { Database::setBusyTimeout(milliseconds); }
+    ~BusyTimeout() { Database::setBusyTimeout(m_old); }
+
+private:
+    int m_old;
 };
 
 inline QByteArray fileBytes(const QString& path)

@@ -66,6 +66,56 @@ TEST_F(CompanyFileTest, AStatementErrorInsideAPostingRollsTheWholePostingBack)
     EXPECT_EQ(0, count("select SonEklenenKasaKod from Kontrol"));
 }
 
+TEST_F(CompanyFileTest, APostingWaitsForAnotherProgramAndFailsWholeWhenItWaitsTooLong)
+{
+    struct Case {
+        const char* what;
+        const char* begin; // how the other program holds the file
+    };
+    const Case cases[] = {
+        {"write lock", "BEGIN IMMEDIATE"},                           // our posting waits to begin
+        {"read lock", "BEGIN; SELECT count(*) FROM sqlite_master"}, // our commit waits
+    };
+    auto post = [this] {
+        runPosting(db(), [&] {
+            takeNumber(db(), Sequence::Kasa);
+            db().query("insert into KasaData (KasaID,Giren) values (1,5)").exec();
+        });
+    };
+    qint64 posted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // Let go of within the timeout: the posting waits and is written.
+            test::BusyTimeout timeout(5000);
+            reopen();
+            test::FileLockHolder other(path(), c.begin);
+            ASSERT_TRUE(other.held);
+            other.releaseAfter(200);
+            post();
+            ++posted;
+        }
+        {
+            // Held past the timeout: nothing written, the error says busy.
+            test::BusyTimeout timeout(100);
+            reopen();
+            test::FileLockHolder other(path(), c.begin);
+            ASSERT_TRUE(other.held);
+            try {
+                post();
+                ADD_FAILURE() << "posted while the file was held";
+            } catch (const StoreError& e) {
+                EXPECT_TRUE(e.isBusy()) << e.what();
+            }
+            EXPECT_FALSE(db().transaction().isActive());
+            other.release();
+        }
+        reopen();
+        EXPECT_EQ(posted, count("select count(*) from KasaData"));
+        EXPECT_EQ(posted, count("select SonEklenenKasaKod from Kontrol")) << "a failed posting takes no number";
+    }
+}
+
 TEST_F(CompanyFileTest, ADocumentAndItsPaymentShareOneTransaction)
 {
     // The payment books inside the document's open transaction; only the
