@@ -11,48 +11,114 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTime>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <random>
+#include <unistd.h>
 
 namespace ferlo {
 
 namespace {
 
-constexpr int kBatch = 50000; // rows per transaction
-
-// Runs `write(i)` for i in [0, n) in transactions of kBatch rows.
+// One transaction of the generator, then the caller's hook.
 template <class Write>
-void inBatches(Database& db, int n, Write write)
+void inTransaction(Database& db, const GeneratorOptions& o, Write write)
 {
-    for (int start = 0; start < n; start += kBatch)
-        runPosting(db, [&] {
-            for (int i = start; i < std::min(n, start + kBatch); ++i)
+    runPosting(db, write);
+    if (o.afterBatch)
+        o.afterBatch();
+}
+
+// Runs `write(i)` for i in [0, n) in transactions of o.batchSize rows.
+template <class Write>
+void inBatches(Database& db, const GeneratorOptions& o, int n, Write write)
+{
+    const int batch = std::max(1, o.batchSize);
+    for (int start = 0; start < n; start += batch)
+        inTransaction(db, o, [&] {
+            for (int i = start; i < std::min(n, start + batch); ++i)
                 write(i);
         });
 }
 
+OpenError companyFileExists(const QString& path)
+{
+    return OpenError(OpenError::Reason::AlreadyExists,
+                     QStringLiteral("Kayıtlı Firma Dosyası Zaten Mevcut: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+// Gives `from` the name `to` in one step, never over an existing file.
+void renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    int rc = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system or kernel without RENAME_NOREPLACE: link() refuses
+        // an existing name as well.
+        rc = ::link(source.constData(), target.constData());
+        if (rc == 0)
+            ::unlink(source.constData());
+    }
+    if (rc == 0)
+        return;
+    if (errno == EEXIST)
+        throw companyFileExists(to);
+    throw StoreError(QStringLiteral("Firma dosyası yerine konamadı: %1: %2")
+                         .arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 } // namespace
+
+QString partialCompanyFilePath(const QString& path)
+{
+    return path + QStringLiteral(".yapiliyor");
+}
+
+void CreateGeneratedCompanyFile(const QString& path, const AdministratorAccount& admin,
+                                const GeneratorOptions& options)
+{
+    if (QFileInfo::exists(path))
+        throw companyFileExists(path);
+    const QString partial = partialCompanyFilePath(path);
+    const QString journal = partial + QStringLiteral("-journal");
+    // A journal left beside the temporary name would be played back into the
+    // new file: both go.
+    auto removePartial = [&] {
+        QFile::remove(partial);
+        QFile::remove(journal);
+    };
+    removePartial();
+    try {
+        std::unique_ptr<Database> db = CreateCompanyFile(partial, admin);
+        GenerateCompanyData(*db, options);
+        db->close();
+        db.reset();
+        // A journal still there means the file is not whole without it.
+        if (QFileInfo::exists(journal))
+            throw StoreError(QStringLiteral("Firma dosyası tamamlanamadı, günlüğü duruyor: %1")
+                                 .arg(QDir::toNativeSeparators(journal)));
+        renameWithoutReplacing(partial, path);
+    } catch (...) {
+        removePartial();
+        throw;
+    }
+}
 
 std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QString& name,
                                                const GeneratorOptions& options)
 {
-    const QString home = QDir(folder).filePath(name);
-    const QString path = companyFilePath(home);
+    const QString path = companyFilePath(QDir(folder).filePath(name));
     if (!QFile::exists(path)) {
         std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
-        // Generated beside and renamed when complete: a run stopped half-way
-        // leaves no half-made file to be reused.
-        const QString partial = QDir(folder).filePath(QStringLiteral("partial"));
-        QDir(partial).removeRecursively();
-        auto db = CreateCompanyFile(companyFilePath(partial), {"admin", "admin", ""});
-        GenerateCompanyData(*db, options);
-        db->close();
-        QDir(home).removeRecursively();
-        QDir().rename(partial, home);
+        CreateGeneratedCompanyFile(path, {"admin", "admin", ""}, options);
     }
     return Database::open(path);
 }
@@ -80,12 +146,12 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
     const QDate today = QDate::currentDate();
     const QTime now(12, 0);
 
-    inBatches(db, o.accounts, [&](int i) {
+    inBatches(db, o, o.accounts, [&](int i) {
         Query q = db.query("insert into Cari (Tarih,Unvan,Hesap,CLimit) values (:Tarih,:Unvan,'Aktif',0)");
         q.bind(":Tarih", today).bind(":Unvan", QStringLiteral("MÜŞTERİ %1").arg(i + 1, 5, 10, QLatin1Char('0')));
         q.exec();
     });
-    inBatches(db, o.stock, [&](int i) {
+    inBatches(db, o, o.stock, [&](int i) {
         Query q = db.query("insert into Stok (Tarih,StokTuru,StokAdi,AlisFiyati,SatisFiyati,SatisKDV,Birim,"
                            "KdvOrani,Barkod,KritikAdet) values (:Tarih,'Ürün',:StokAdi,:AlisFiyati,:SatisFiyati,"
                            "'Dahil','Adet',20,:Barkod,0)");
@@ -95,7 +161,7 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
         q.exec();
     });
     const int boxes = o.movements > 0 ? std::max(1, o.cashBoxes) : 0;
-    runPosting(db, [&] {
+    inTransaction(db, o, [&] {
         for (int i = 2; i <= boxes; ++i) {
             Query q = db.query("insert into Kasa (Tarih,KasaAdi) values (:Tarih,:KasaAdi)");
             q.bind(":Tarih", today).bind(":KasaAdi", QStringLiteral("KASA%1").arg(i));
@@ -105,7 +171,7 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
 
     const qint64 firstAccount = db.scalarInt("select min(ID) from Cari");
     const qint64 firstStock = db.scalarInt("select min(ID) from Stok");
-    inBatches(db, o.movements, [&](int i) {
+    inBatches(db, o, o.movements, [&](int i) {
         if (o.accounts > 0) {
             AccountMovement m;
             m.tarih = today.addDays(-int(random() % 365));
@@ -137,7 +203,7 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
     });
 
     // Every stored total from its ledger.
-    runPosting(db, [&] {
+    inTransaction(db, o, [&] {
         for (int i = 0; i < o.accounts; ++i)
             RecomputeAccountBalance(db, firstAccount + i);
         for (int i = 0; i < o.stock; ++i)

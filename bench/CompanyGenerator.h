@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace ferlo {
 
 class Database;
+struct AdministratorAccount;
 
 // What to generate into a company file, for benchmarks and demos.
 struct GeneratorOptions {
@@ -16,15 +18,33 @@ struct GeneratorOptions {
                        // over the stock cards, KasaData over the cash boxes
     int cashBoxes = 100; // cash boxes the cash rows are spread over (when movements > 0)
     quint32 seed = 20261212;
+    int batchSize = 50000; // rows per transaction
+    // Called after each committed transaction; an exception from it stops
+    // the generation there (tests stop a run half-way this way).
+    std::function<void()> afterBatch;
 };
 
 // Writes the cards and movement rows in large transactions and leaves every
 // stored total recomputed from its ledger.
 void GenerateCompanyData(Database& db, const GeneratorOptions& options);
 
+// The name a company file is built under before it is put in place: beside
+// it in the same folder, "Pfm.pmd.yapiliyor".
+QString partialCompanyFilePath(const QString& path);
+
+// Creates the company file `path` with `admin`, filled by
+// GenerateCompanyData. The file is built and closed under
+// partialCompanyFilePath(path) and renamed to `path` only when complete, so
+// a run stopped at any moment leaves no company file; what a stopped run
+// left under the temporary name is removed first. Refuses (OpenError) when
+// `path` exists, leaving it as it was. On any error the temporary file is
+// removed and the error goes on.
+void CreateGeneratedCompanyFile(const QString& path, const AdministratorAccount& admin,
+                                const GeneratorOptions& options);
+
 // The company file `name` in `folder` (folder/name/Data/Pfm.pmd), generated
-// with `options` when it is not there yet, opened. Benchmarks keep their
-// large files between runs this way.
+// with `options` by CreateGeneratedCompanyFile when it is not there yet,
+// opened. Benchmarks keep their large files between runs this way.
 std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QString& name,
                                                const GeneratorOptions& options);
 

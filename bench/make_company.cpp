@@ -7,10 +7,13 @@
 // With --movements, N rows go into each ledger: account movements over the
 // accounts, stock movements over the stock cards and cash movements over 100
 // cash boxes; every stored total is then recomputed.
+//
+// The file is built as Data/Pfm.pmd.yapiliyor and renamed to Data/Pfm.pmd
+// only when complete: a run stopped part-way leaves no company file, and the
+// next run starts over.
 
 #include "CompanyGenerator.h"
 #include "store/CompanyFile.h"
-#include "store/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,9 +65,7 @@ int main(int argc, char* argv[])
 
     const QString path = ferlo::companyFilePath(QDir(home).absolutePath());
     try {
-        auto db = ferlo::CreateCompanyFile(path, admin);
-        ferlo::GenerateCompanyData(*db, generate);
-        db->close();
+        ferlo::CreateGeneratedCompanyFile(path, admin, generate);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
