@@ -48,12 +48,6 @@ void inBatches(Database& db, const GeneratorOptions& o, int n, Write write)
         });
 }
 
-OpenError companyFileExists(const QString& path)
-{
-    return OpenError(OpenError::Reason::AlreadyExists,
-                     QStringLiteral("Kayıtlı Firma Dosyası Zaten Mevcut: %1").arg(QDir::toNativeSeparators(path)));
-}
-
 // Gives `from` the name `to` in one step, never over an existing file.
 void renameWithoutReplacing(const QString& from, const QString& to)
 {
@@ -70,7 +64,7 @@ void renameWithoutReplacing(const QString& from, const QString& to)
     if (rc == 0)
         return;
     if (errno == EEXIST)
-        throw companyFileExists(to);
+        throw OpenError::alreadyExists(to);
     throw StoreError(QStringLiteral("Firma dosyası yerine konamadı: %1: %2")
                          .arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno))));
 }
@@ -86,7 +80,7 @@ void CreateGeneratedCompanyFile(const QString& path, const AdministratorAccount&
                                 const GeneratorOptions& options)
 {
     if (QFileInfo::exists(path))
-        throw companyFileExists(path);
+        throw OpenError::alreadyExists(path);
     const QString partial = partialCompanyFilePath(path);
     const QString journal = partial + QStringLiteral("-journal");
     // A journal left beside the temporary name would be played back into the

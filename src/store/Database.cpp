@@ -36,6 +36,12 @@ void keyHandle(sqlite3* db)
 
 } // namespace
 
+OpenError OpenError::alreadyExists(const QString& path)
+{
+    return OpenError(Reason::AlreadyExists,
+                     QStringLiteral("Kayıtlı Firma Dosyası Zaten Mevcut: %1").arg(QDir::toNativeSeparators(path)));
+}
+
 bool StoreError::isBusy() const
 {
     const int primary = m_code & 0xff;
@@ -132,8 +138,7 @@ std::unique_ptr<Database> Database::create(const QString& path)
 {
     const QFileInfo info(path);
     if (info.exists())
-        throw OpenError(OpenError::Reason::AlreadyExists,
-                        QStringLiteral("Kayıtlı Firma Dosyası Zaten Mevcut: %1").arg(QDir::toNativeSeparators(path)));
+        throw OpenError::alreadyExists(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw OpenError(OpenError::Reason::CannotCreate,
                         QStringLiteral("Klasör oluşturulamadı: %1").arg(QDir::toNativeSeparators(info.absolutePath())));

@@ -36,6 +36,9 @@ public:
         : StoreError(message, sqliteCode), m_reason(reason) {}
     Reason reason() const { return m_reason; }
 
+    // A new company file asked for where one is already.
+    static OpenError alreadyExists(const QString& path);
+
 private:
     Reason m_reason;
 };
