@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <sqlcipher/sqlite3.h>
 
 namespace ferlo {
@@ -32,6 +33,40 @@ void keyHandle(sqlite3* db)
                         QStringLiteral("Firma dosyası anahtarlanamadı: %1").arg(sqliteMessage(db, 0)));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, g_busyTimeoutMs);
+}
+
+// Why the first read of a file failed. SQLite tells a file it cannot
+// decrypt only as "not a database"; an encrypted page looks like noise (most
+// byte values occur), while a plain SQLite file starts with its header and a
+// text file repeats few byte values.
+OpenError unreadableFile(const QString& path, int rc, const QString& sqliteText)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return OpenError(OpenError::Reason::InUse,
+                         QStringLiteral("Firma dosyası başka bir program tarafından kullanılıyor: %1").arg(file), rc);
+    case SQLITE_CORRUPT:
+        return OpenError(OpenError::Reason::Damaged,
+                         QStringLiteral("Firma dosyası bozuk (%1): %2").arg(sqliteText, file), rc);
+    case SQLITE_NOTADB: {
+        QFile f(path);
+        const QByteArray page = f.open(QIODevice::ReadOnly) ? f.read(1024) : QByteArray();
+        QSet<char> values;
+        for (char c : page)
+            values.insert(c);
+        const bool plainSqlite = page.startsWith(QByteArray("SQLite format 3", 16));
+        if (!plainSqlite && QFileInfo(path).size() % 512 == 0 && values.size() >= 200)
+            return OpenError(OpenError::Reason::OtherKey,
+                             QStringLiteral("Firma dosyası başka bir anahtarla şifrelenmiş: %1").arg(file), rc);
+        break;
+    }
+    default:
+        break;
+    }
+    return OpenError(OpenError::Reason::NotCompanyFile,
+                     QStringLiteral("Dosya bir firma dosyası değil (%1): %2").arg(sqliteText, file), rc);
 }
 
 } // namespace
@@ -111,14 +146,11 @@ std::unique_ptr<Database> Database::open(const QString& path)
     try {
         keyHandle(db);
         // The first read proves the key: a plain SQLite file, another
-        // program's file or a file keyed otherwise fails here, before
-        // anything is written.
+        // program's file, a file keyed otherwise, a damaged one or one held
+        // by another program fails here, before anything is written.
         rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw OpenError(OpenError::Reason::NotReadable,
-                            QStringLiteral("Dosya bir firma dosyası değil ya da başka bir anahtarla şifrelenmiş: %1")
-                                .arg(QDir::toNativeSeparators(path)),
-                            rc);
+            throw unreadableFile(path, rc, sqliteMessage(db, rc));
     } catch (...) {
         closeHandle(db);
         throw;

@@ -28,7 +28,11 @@ public:
     enum class Reason {
         Missing,        // no file at that path
         Empty,          // a file of size 0
-        NotReadable,    // not SQLite, or keyed with another key, or damaged
+        NotReadable,    // the file could not be opened or keyed at all
+        InUse,          // another program holds it (past the busy timeout)
+        NotCompanyFile, // not SQLite, or a plain SQLite file of another program
+        OtherKey,       // an encrypted file keyed with another key
+        Damaged,        // a company file whose pages do not hold together
         AlreadyExists,  // a new file was asked for where one exists
         CannotCreate,   // the new file or its folder could not be made
     };

@@ -38,6 +38,22 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// A company file with rows, cut to half its pages.
+void writeTruncatedCompanyFile(const QString& path)
+{
+    {
+        auto db = CreateCompanyFile(path);
+        runPosting(*db, [&] {
+            Query q = db->query("insert into Cari (Unvan,Adres) values (:u,:a)");
+            for (int i = 0; i < 200; ++i)
+                q.bind(":u", QStringLiteral("CARİ %1").arg(i)).bind(":a", QString(200, QLatin1Char('a'))).exec();
+        });
+        db->close();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+}
+
 } // namespace
 
 TEST(DatabaseOpen, RefusesFilesItCannotUseAndLeavesThemAsTheyWere)
@@ -51,9 +67,12 @@ TEST(DatabaseOpen, RefusesFilesItCannotUseAndLeavesThemAsTheyWere)
     const Case cases[] = {
         {"missing", [](const QString&) {}, OpenError::Reason::Missing},
         {"empty", [](const QString& p) { writeBytes(p, QByteArray()); }, OpenError::Reason::Empty},
-        {"plain SQLite", [](const QString& p) { writeSqliteFile(p, QByteArray()); }, OpenError::Reason::NotReadable},
-        {"other key", [](const QString& p) { writeSqliteFile(p, "another key"); }, OpenError::Reason::NotReadable},
-        {"not SQLite", [](const QString& p) { writeBytes(p, QByteArray(5000, 'x')); }, OpenError::Reason::NotReadable},
+        {"plain SQLite", [](const QString& p) { writeSqliteFile(p, QByteArray()); }, OpenError::Reason::NotCompanyFile},
+        {"other key", [](const QString& p) { writeSqliteFile(p, "another key"); }, OpenError::Reason::OtherKey},
+        {"not SQLite", [](const QString& p) { writeBytes(p, QByteArray(5000, 'x')); }, OpenError::Reason::NotCompanyFile},
+        {"a text of whole pages", [](const QString& p) { writeBytes(p, QByteArray(4096, 'x')); },
+         OpenError::Reason::NotCompanyFile},
+        {"truncated", [](const QString& p) { writeTruncatedCompanyFile(p); }, OpenError::Reason::Damaged},
         {"a folder", [](const QString& p) { QDir().mkpath(p); }, OpenError::Reason::Missing},
     };
     for (const Case& c : cases) {
@@ -72,6 +91,25 @@ TEST(DatabaseOpen, RefusesFilesItCannotUseAndLeavesThemAsTheyWere)
         EXPECT_FALSE(QFile::exists(path + "-journal"));
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.pmd"))) << "a missing file must not be created";
+}
+
+TEST(DatabaseOpen, AFileHeldByAnotherProgramIsRefusedAsInUseUntilItIsLetGo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Pfm.pmd");
+    CreateCompanyFile(path)->close();
+    test::BusyTimeout timeout(100);
+    test::FileLockHolder other(path, "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(other.held);
+    try {
+        Database::open(path);
+        ADD_FAILURE() << "opened";
+    } catch (const OpenError& e) {
+        EXPECT_EQ(int(OpenError::Reason::InUse), int(e.reason())) << e.what();
+        EXPECT_TRUE(e.isBusy());
+    }
+    other.release();
+    EXPECT_NO_THROW(Database::open(path));
 }
 
 TEST(DatabaseCreate, RefusesAnExistingFileAndLeavesItAlone)

@@ -40,6 +40,38 @@
 
 namespace ferlo {
 
+namespace {
+
+// "Program Başlatılamıyor!!!" and, when the file was refused for a reason
+// the person can act on, that reason.
+QString StartRefusalText(const std::exception& error)
+{
+    QString reason;
+    if (const auto* refused = dynamic_cast<const OpenError*>(&error)) {
+        switch (refused->reason()) {
+        case OpenError::Reason::InUse:
+            reason = QStringLiteral("Firma Dosyası Başka Bir Program Tarafından Kullanılıyor. O Program Kapandıktan "
+                                    "Sonra Tekrar Deneyiniz.");
+            break;
+        case OpenError::Reason::NotCompanyFile:
+            reason = QStringLiteral("Dosya Bir Firma Dosyası Değil.");
+            break;
+        case OpenError::Reason::OtherKey:
+            reason = QStringLiteral("Firma Dosyası Başka Bir Anahtarla Şifrelenmiş.");
+            break;
+        case OpenError::Reason::Damaged:
+            reason = QStringLiteral("Firma Dosyası Bozuk; Bütünlük Denetimi Başarısız.");
+            break;
+        default:
+            break;
+        }
+    }
+    const QString refusal = QStringLiteral("Program Başlatılamıyor!!!");
+    return reason.isEmpty() ? refusal : refusal + QStringLiteral("  ") + reason;
+}
+
+} // namespace
+
 TForm1::TForm1(const StartOptions& options, QWidget* parent)
     : QMainWindow(parent), m_options(options), m_session(std::make_unique<Session>(options.programFolder))
 {
@@ -234,9 +266,9 @@ bool TForm1::FormCreate()
             TerminateNow();
             return false;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         closeCompanyFile();
-        Warning(QStringLiteral("Program Başlatılamıyor!!!"), this);
+        Warning(StartRefusalText(e), this);
         ReportError(QStringLiteral("program_başlatilamiyor_firma_dosyasi_doğru_değil"));
         TerminateNow();
         return false;

@@ -8,7 +8,9 @@
 #include "accounts/windows/TForm2.h"
 #include "ui/AmountBox.h"
 #include "ui/DateBox.h"
+#include "store/Posting.h"
 #include "ui/ListTab.h"
+#include "ui/Shell.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -173,4 +175,33 @@ TEST_F(AccountCardWindow, TheChangeModesShowTheCardAndCloseWithoutSaving)
     // An account that is not there opens no window.
     EXPECT_EQ(std::nullopt, OpenAccountCard(*main, 99, 2));
     EXPECT_EQ(QStringLiteral("VELİ"), stored(2).Unvan);
+}
+
+TEST_F(AccountCardWindow, AFailedSaveIsToldAndLeavesTheCardAsTypedForAnotherTry)
+{
+    runPosting(*main->session().db(), [&] {
+        main->session().db()->exec("create trigger Engel before update on Cari begin select raise(abort,'engel'); end");
+    });
+    whenShown<TForm2>([this](TForm2& w) {
+        w.show();
+        w.Edit1->clear();
+        QTest::keyClicks(w.Edit1, "veli can");
+        w.BitBtn3->click();
+        ASSERT_EQ(1, messages.size());
+        EXPECT_TRUE(messages[0].startsWith(Shell::FailureLead + QStringLiteral("2kdt_"))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("engel")));
+        EXPECT_TRUE(w.isVisible()) << "the card stays open";
+        EXPECT_TRUE(w.BitBtn3->isEnabled());
+        EXPECT_EQ(QStringLiteral("VELİ CAN"), w.Edit1->text());
+        EXPECT_EQ(QStringLiteral("VELİ"), stored(2).Unvan) << "nothing written";
+
+        // The cause gone, the same button saves.
+        runPosting(*main->session().db(), [&] { main->session().db()->exec("drop trigger Engel"); });
+        messages.clear();
+        w.BitBtn3->click();
+        EXPECT_EQ(QDialog::Accepted, w.result());
+    });
+    EXPECT_EQ(std::optional<qint64>(2), OpenAccountCard(*main, 2, 2));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(QStringLiteral("VELİ CAN"), stored(2).Unvan);
 }

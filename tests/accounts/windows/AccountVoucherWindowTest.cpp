@@ -10,6 +10,7 @@
 #include "store/Posting.h"
 #include "ui/AmountBox.h"
 #include "ui/DescriptionEditor.h"
+#include "ui/Shell.h"
 #include "ui/TFormCariStokGoster.h"
 
 #include <QApplication>
@@ -490,4 +491,33 @@ TEST_F(VoucherWindow, TheReceiptNamesTheVouchersOwnAccount)
     OpenAccountVoucher(*main, AccountSlipKind::Borc);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
     EXPECT_TRUE(rows().isEmpty()) << "a receipt writes nothing";
+}
+
+TEST_F(VoucherWindow, AFileHeldByAnotherProgramIsToldAndTheSameSaveWorksOnceItIsLetGo)
+{
+    test::BusyTimeout wait(200);
+    main->openCompanyFile(); // a connection that waits 200 ms for the file
+    test::FileLockHolder other(companyFile());
+    ASSERT_TRUE(other.held);
+    inVoucher([&](TFormCariDekont& w) {
+        typeNumber(w.DBEdit1, "250");
+        w.Edit1->setText(QStringLiteral("Kira"));
+        click(w.BitBtn2);
+        EXPECT_EQ(QStringList{Shell::FileBusyMessage}, messages) << "one message, though the report shows its texts";
+        EXPECT_TRUE(w.isVisible()) << "the window stays open";
+        EXPECT_TRUE(w.BitBtn2->isEnabled()) << "for another try";
+        EXPECT_EQ(std::optional<Money>(Money::fromParts(250, 0)), w.DBEdit1->value());
+        EXPECT_EQ(QStringLiteral("Kira"), w.Edit1->text());
+        EXPECT_TRUE(rows().isEmpty()) << "nothing written";
+
+        other.release();
+        messages.clear();
+        click(w.BitBtn2);
+    });
+    OpenAccountVoucher(*main, AccountSlipKind::Borc);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(QDialog::Accepted, result);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_EQ(1, rows().size()) << "stored once";
+    EXPECT_EQ(QStringLiteral("250,00 / 0,00 / 250,00"), totals(Ahmet));
 }

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <typeinfo>
 
 using namespace ferlo;
@@ -125,19 +126,30 @@ TEST_F(Startup, CancellingTheFirstRunEndsTheProgramWithoutAFile)
     EXPECT_EQ(nullptr, main->session().db());
 }
 
-TEST_F(Startup, RefusesABrokenCompanyFile)
+TEST_F(Startup, RefusesABrokenCompanyFileAndSaysWhy)
 {
     struct Case {
         const char* what;
         std::function<void(const QString&)> make;
         QString message;
+        bool held = false; // another program holds the file meanwhile
+    };
+    auto writeBytes = [](const QString& p, const QByteArray& bytes) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    auto companyFileWithRows = [](const QString& p) {
+        auto db = CreateCompanyFile(p, {"admin", "admin", "Yönetici"});
+        runPosting(*db, [&] {
+            Query q = db->query("insert into Cari (Unvan,Adres) values ('CARİ',:a)");
+            for (int i = 0; i < 200; ++i)
+                q.bind(":a", QString(200, QLatin1Char('a'))).exec();
+        });
+        db->close();
     };
     const Case cases[] = {
-        {"empty file",
-         [](const QString& p) {
-             QFile f(p);
-             f.open(QIODevice::WriteOnly);
-         },
+        {"empty file", [&](const QString& p) { writeBytes(p, {}); },
          "Program Data Dosyası Bozuk. Program Başlatılamıyor!"},
         {"keyed file without Cari",
          [](const QString& p) {
@@ -145,26 +157,56 @@ TEST_F(Startup, RefusesABrokenCompanyFile)
              db->exec("create table Stok (ID integer)");
          },
          "Program Başlatılamıyor!!!  Firma Dosyası Doğru Değil!"},
-        {"plain SQLite text",
+        {"held by another program", companyFileWithRows,
+         "Program Başlatılamıyor!!!  Firma Dosyası Başka Bir Program Tarafından Kullanılıyor. O Program "
+         "Kapandıktan Sonra Tekrar Deneyiniz.",
+         true},
+        {"plain SQLite file",
          [](const QString& p) {
-             QFile f(p);
-             f.open(QIODevice::WriteOnly);
-             f.write("SQLite format 3");
+             sqlite3* db = nullptr;
+             sqlite3_open(p.toUtf8().constData(), &db);
+             sqlite3_exec(db, "create table Cari (ID integer)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
          },
-         "Program Başlatılamıyor!!!"},
+         "Program Başlatılamıyor!!!  Dosya Bir Firma Dosyası Değil."},
+        {"keyed with another key",
+         [](const QString& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.toUtf8().constData(), &db);
+             sqlite3_key(db, "başka anahtar", 14);
+             sqlite3_exec(db, "create table Cari (ID integer)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         "Program Başlatılamıyor!!!  Firma Dosyası Başka Bir Anahtarla Şifrelenmiş."},
+        {"text", [&](const QString& p) { writeBytes(p, "SQLite format 3"); },
+         "Program Başlatılamıyor!!!  Dosya Bir Firma Dosyası Değil."},
+        {"truncated",
+         [&](const QString& p) {
+             companyFileWithRows(p);
+             QFile f(p);
+             f.resize(f.size() / 2);
+         },
+         "Program Başlatılamıyor!!!  Firma Dosyası Bozuk; Bütünlük Denetimi Başarısız."},
     };
+    test::BusyTimeout timeout(100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir().mkpath(QFileInfo(companyFile()).path());
         QFile::remove(companyFile());
         c.make(companyFile());
         const QByteArray before = fileBytes(companyFile());
+        std::optional<test::FileLockHolder> other;
+        if (c.held) {
+            other.emplace(companyFile(), "BEGIN EXCLUSIVE");
+            ASSERT_TRUE(other->held);
+        }
         messages.clear();
         auto main = start();
         EXPECT_FALSE(started);
         EXPECT_TRUE(main->ClosingRequested);
         EXPECT_EQ(QStringList({c.message}), messages);
         main.reset();
+        other.reset();
         EXPECT_EQ(before, fileBytes(companyFile())) << "a refused file is left as it was";
     }
 }
