@@ -307,6 +307,32 @@ TEST_F(ErrorReportTest, LogFlagKeepsOnlyTheLastReport)
     EXPECT_EQ(service.connections, 0);
 }
 
+TEST_F(ErrorReportTest, ATextThePersonHasSeenIsNotShownAgainButLoggedAsTheFlagsSay)
+{
+    LoopbackService service("200 OK", "ok");
+    ASSERT_TRUE(service.listening());
+    pointIniAt(service);
+    SettingsIni ini(home());
+    ErrorReporter reporter(ini, home(), recordingHooks());
+
+    reporter.ReportShowFlag = true;
+    EXPECT_FALSE(reporter.ReportError(SampleReport, /*alreadyShown=*/true));
+    reporter.ReportShowFlag = false;
+    reporter.ReportLogFlag = true;
+    EXPECT_FALSE(reporter.ReportError(SampleReport, /*alreadyShown=*/true));
+    settle();
+    EXPECT_TRUE(shown.isEmpty()) << "no second message box";
+    EXPECT_EQ(service.connections, 0) << "the flags still keep it from being sent";
+    QFile log(logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).trimmed(), SampleReport);
+
+    // Without the flags it is sent as any report is.
+    reporter.ReportLogFlag = false;
+    EXPECT_TRUE(reporter.ReportError(SampleReport, /*alreadyShown=*/true));
+    EXPECT_EQ(service.connections, 1);
+}
+
 TEST_F(ErrorReportTest, PostsTheFormAndReadsTheAnswer)
 {
     struct Case {
