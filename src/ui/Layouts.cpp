@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 #include <exception>
 
 namespace ferlo {
@@ -92,9 +93,12 @@ void LoadFormLayout(const SettingsIni& ini, QWidget* window, const QString& wind
             const int width = ini.ReadSettingInt(windowSection, WidthKey, 1000);
             const int height = ini.ReadSettingInt(windowSection, HeightKey, 600);
             window->resize(width, height);
-            const int top = ini.ReadSettingInt(windowSection, TopKey, 0);
-            const int left = ini.ReadSettingInt(windowSection, LeftKey, 0);
-            window->move(left, top);
+            // A window without a saved place opens centred on its parent.
+            constexpr int unset = std::numeric_limits<int>::min();
+            const int top = ini.ReadSettingInt(windowSection, TopKey, unset);
+            const int left = ini.ReadSettingInt(windowSection, LeftKey, unset);
+            if (top != unset && left != unset)
+                window->move(left, top);
         }
         if (!grid)
             return;

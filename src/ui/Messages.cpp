@@ -23,6 +23,39 @@ ModalHandler& modalHandler()
     return handler;
 }
 
+// Puts a window in the middle of its parent when it shows (of the screen
+// while the parent is not on it yet), once its size is known. A window that
+// was placed already (a saved layout) keeps its place.
+class CentreOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window && event->type() == QEvent::Show && !window->isFullScreen() && !window->isMaximized()) {
+            const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+            QRect area;
+            if (parent && parent->isVisible())
+                area = parent->frameGeometry();
+            else if (const QScreen* screen = QGuiApplication::primaryScreen())
+                area = screen->availableGeometry();
+            if (area.isValid())
+                window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void centreWhenShown(QWidget& window)
+{
+    if (window.testAttribute(Qt::WA_Moved))
+        return;
+    window.installEventFilter(new CentreOnShow(&window));
+}
+
 } // namespace
 
 void SetMessageHandler(MessageHandler handler)
@@ -66,6 +99,7 @@ bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent, bool wi
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    centreWhenShown(box);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -73,13 +107,9 @@ int ExecModal(QDialog& dialog)
 {
     if (modalHandler())
         return modalHandler()(dialog);
-    // A window opened before the main window is shown (first run, login)
-    // stands in the middle of the screen.
-    if (!dialog.parentWidget() || !dialog.parentWidget()->isVisible()) {
-        dialog.adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-    }
+    // In the middle of the main window; a window opened before the main
+    // window is shown (first run, login) in the middle of the screen.
+    centreWhenShown(dialog);
     return dialog.exec();
 }
 

@@ -176,14 +176,14 @@ TEST_F(LayoutsTest, ResetIsWrittenAtExit)
 
 TEST_F(LayoutsTest, FormLayoutRoundTripAndDefaults)
 {
-    // Without a file: 1000 x 600 at (0, 0), font 9, columns 100.
+    // Without a file: 1000 x 600, not moved (it opens centred on its
+    // parent), font 9, columns 100.
     {
         QWidget window;
-        window.move(50, 60);
         auto grid = makeGrid();
         ferlo::LoadFormLayout(m_ini, &window, "MUST", "MUSTGrd", grid.get(), collect());
         EXPECT_EQ(QSize(1000, 600), window.size());
-        EXPECT_EQ(QPoint(0, 0), window.pos());
+        EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
         EXPECT_EQ(9, grid->font().pointSize());
         EXPECT_EQ(100, grid->columnWidth(3));
     }

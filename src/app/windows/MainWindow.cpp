@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QProcess>
@@ -41,6 +42,12 @@
 namespace ferlo {
 
 namespace {
+
+// The program's own picture, on its windows and in the tray.
+QIcon ProgramIcon()
+{
+    return QIcon(QStringLiteral(":/ferlopro.png"));
+}
 
 // "Program Başlatılamıyor!!!" and, when the file was refused for a reason
 // the person can act on, that reason.
@@ -94,6 +101,8 @@ TForm1::~TForm1()
 void TForm1::buildWindow()
 {
     setWindowTitle(QString::fromUtf8(ProgramTitle));
+    // Every window of the program shows it, the login and first run too.
+    QApplication::setWindowIcon(ProgramIcon());
 
     QMenu* settingsMenu = menuBar()->addMenu(QStringLiteral("&Ayarlar"));
     MenuItem12 = settingsMenu->addAction(QStringLiteral("İş Yeri Ünvanı"));

@@ -6,12 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ferlo {
 
 TFormEkranKilidi::TFormEkranKilidi(TForm1& main, QWidget* parent)
-    : QDialog(parent ? parent : &main, Qt::Window | Qt::FramelessWindowHint), m_main(main)
+    : QDialog(parent ? parent : &main, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_main(main)
 {
     setWindowTitle(QStringLiteral("Ekran Kilidi"));
     auto* layout = new QVBoxLayout(this);
@@ -52,7 +53,13 @@ TFormEkranKilidi::TFormEkranKilidi(TForm1& main, QWidget* parent)
 void TFormEkranKilidi::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // The whole screen of the main window, above every other window: the
+    // shop's data stays out of sight until the password is given.
+    if (const QScreen* screen = m_main.screen())
+        setGeometry(screen->geometry());
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    raise();
+    activateWindow();
     EditSifre->setFocus();
 }
 
