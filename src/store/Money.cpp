@@ -1,7 +1,9 @@
 #include "store/Money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,13 +29,6 @@ __int128 divideHalfEven(__int128 n, __int128 d)
     if (twiceRest > d || (twiceRest == d && (q % 2) != 0))
         q += (n < 0) ? -1 : 1;
     return q;
-}
-
-std::int64_t checkedInt64(__int128 v, const char* what)
-{
-    if (v > Int64Max || v < Int64Min)
-        throwOverflow(what);
-    return static_cast<std::int64_t>(v);
 }
 
 // A count of hundredths as "#,##0.00" with '.' between thousands and ','
@@ -65,12 +60,23 @@ QString groupedHundredths(std::int64_t hundredths)
     return QString::fromLatin1(std::string(reversed.rbegin(), reversed.rend()));
 }
 
-// Plain decimal text: optional '-', at least one digit, optionally one ','
-// or '.' followed by 1..maxDecimals digits; blanks around it are ignored.
-// The result is a count of 1/10^maxDecimals. False on any other text or when
-// the value does not fit in an int64.
-bool parseDecimal(const QString& text, int maxDecimals, std::int64_t* out)
+// How a text writes a number.
+enum class Form {
+    // "1234,56", "-0.5": ',' or '.' before one up to the allowed number of
+    // decimals; no grouping.
+    Plain,
+    // "1.234.567,8", ",5", "12,": Turkish grouping dots in threes, a decimal
+    // comma; decimals beyond the allowed number round half to even.
+    Typed,
+};
+
+// The count of 1/10^decimals that `text` writes in `form`, blanks around it
+// ignored; nothing for any other text. Digits are taken one by one into an
+// integer; a count far beyond every limit stops growing there, so the
+// caller's range check refuses it without any wrapping.
+std::optional<__int128> readDecimal(const QString& text, int decimals, Form form)
 {
+    constexpr __int128 Ceiling = __int128(1) << 100;
     const QString t = text.trimmed();
     const qsizetype n = t.size();
     qsizetype i = 0;
@@ -78,40 +84,65 @@ bool parseDecimal(const QString& text, int maxDecimals, std::int64_t* out)
     if (negative)
         ++i;
 
-    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    // The ASCII digit at k, or -1 (any other character, the end).
+    auto digitAt = [&](qsizetype k) {
+        return k < n && t[k] >= u'0' && t[k] <= u'9' ? t[k].unicode() - u'0' : -1;
+    };
+    __int128 value = 0;
+    auto append = [&](int digit) { value = std::min(value * 10 + digit, Ceiling); };
 
-    std::int64_t value = 0;
-    const qsizetype wholeStart = i;
-    for (; i < n && isDigit(t[i]); ++i) {
-        if (__builtin_mul_overflow(value, 10, &value)
-            || __builtin_add_overflow(value, t[i].unicode() - u'0', &value))
-            return false;
-    }
-    if (i == wholeStart)
-        return false;
-
-    int decimals = 0;
-    if (i < n && (t[i] == u',' || t[i] == u'.')) {
-        ++i;
-        for (; i < n && isDigit(t[i]); ++i) {
-            if (++decimals > maxDecimals)
-                return false;
-            if (__builtin_mul_overflow(value, 10, &value)
-                || __builtin_add_overflow(value, t[i].unicode() - u'0', &value))
-                return false;
+    // The whole part; a grouping dot follows one to three digits at first,
+    // exactly three after an earlier dot, and three more digits follow it.
+    int wholeDigits = 0;
+    int groupDigits = 0;
+    bool grouped = false;
+    for (;; ++i) {
+        if (const int d = digitAt(i); d >= 0) {
+            append(d);
+            ++wholeDigits;
+            ++groupDigits;
+        } else if (form == Form::Typed && i < n && t[i] == u'.') {
+            if (grouped ? groupDigits != 3 : groupDigits == 0 || groupDigits > 3)
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            break;
         }
-        if (decimals == 0)
-            return false;
+    }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
+
+    // The decimals; in the typed form the first dropped digit and whether
+    // any later one is not zero decide the rounding.
+    const bool mark = i < n && (t[i] == u',' || (form == Form::Plain && t[i] == u'.'));
+    int fractionDigits = 0;
+    int firstDropped = 0;
+    bool laterDropped = false;
+    if (mark) {
+        for (++i; digitAt(i) >= 0; ++i, ++fractionDigits) {
+            const int d = digitAt(i);
+            if (fractionDigits < decimals)
+                append(d);
+            else if (form == Form::Plain)
+                return std::nullopt;
+            else if (fractionDigits == decimals)
+                firstDropped = d;
+            else if (d != 0)
+                laterDropped = true;
+        }
     }
     if (i != n)
-        return false;
+        return std::nullopt;
+    if (form == Form::Plain ? wholeDigits == 0 || (mark && fractionDigits == 0)
+                            : wholeDigits + fractionDigits == 0)
+        return std::nullopt;
 
-    for (; decimals < maxDecimals; ++decimals) {
-        if (__builtin_mul_overflow(value, 10, &value))
-            return false;
-    }
-    *out = negative ? -value : value;
-    return true;
+    for (int k = std::min(fractionDigits, decimals); k < decimals; ++k)
+        append(0);
+    if (firstDropped > 5 || (firstDropped == 5 && (laterDropped || value % 2 != 0)))
+        ++value;
+    return negative ? -value : value;
 }
 
 // Four-decimal units rounded to hundredths, half to even; never overflows.
@@ -128,72 +159,82 @@ Money Money::fromParts(std::int64_t whole, int hundredths)
 {
     if (hundredths < 0 || hundredths > 99)
         throw std::invalid_argument("Money::fromParts: hundredths must be 0..99");
-    std::int64_t units;
-    std::int64_t fraction = static_cast<std::int64_t>(hundredths) * (Scale / 100);
-    if (whole < 0)
-        fraction = -fraction;
-    if (__builtin_mul_overflow(whole, Scale, &units)
-        || __builtin_add_overflow(units, fraction, &units))
-        throwOverflow("Money::fromParts: out of range");
-    return Money(units);
+    const __int128 fraction = static_cast<__int128>(hundredths) * (Scale / 100);
+    const __int128 units = static_cast<__int128>(whole) * Scale + (whole < 0 ? -fraction : fraction);
+    return Money(checked(units, "Money::fromParts: out of range"));
 }
 
 Money Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
-        throwOverflow("Money::fromDouble: not a finite number");
-    const double scaled = value * static_cast<double>(Scale);
-    // 2^63 is exact as a double; every double below it rounds into range.
-    constexpr double Limit = 9223372036854775808.0;
-    if (!(scaled >= -Limit && scaled < Limit))
+    // Far beyond the limit, or no number at all: refused before the count is
+    // formed, so that it fits an integer.
+    constexpr double Far = 2.0 * static_cast<double>(MaxUnits + 1) / Scale;
+    if (!(std::fabs(value) < Far))
         throwOverflow("Money::fromDouble: out of range");
-    return Money(std::llround(scaled));
+    // The nearest count to the exact binary value. The product rounded to a
+    // double is not enough: a REAL between 2^38 and 2^39 units lies up to
+    // 0.3 of a count from the count it was written from, and rounding the
+    // product could carry it past the half. std::fma gives the product's
+    // rounding error exactly, and it is added back before deciding.
+    const double scaled = value * Scale;
+    const double error = std::fma(value, static_cast<double>(Scale), -scaled);
+    double nearest = std::round(scaled);
+    const double rest = (scaled - nearest) + error;
+    if (rest > 0.5)
+        nearest += 1;
+    else if (rest < -0.5)
+        nearest -= 1;
+    return Money(checked(static_cast<std::int64_t>(nearest), "Money::fromDouble: out of range"));
 }
+
+namespace {
+
+bool readMoney(const QString& text, Form form, Money* out)
+{
+    const std::optional<__int128> units = readDecimal(text, 4, form);
+    if (!units || !Money::inRange(*units))
+        return false;
+    *out = Money::fromUnits(static_cast<std::int64_t>(*units));
+    return true;
+}
+
+} // namespace
 
 bool Money::parse(const QString& text, Money* out)
 {
-    std::int64_t units;
-    if (!parseDecimal(text, 4, &units))
-        return false;
-    *out = Money(units);
-    return true;
+    return readMoney(text, Form::Plain, out);
+}
+
+bool Money::parseTyped(const QString& text, Money* out)
+{
+    return readMoney(text, Form::Typed, out);
 }
 
 Money Money::roundedTo2() const
 {
-    return Money(checkedInt64(static_cast<__int128>(unitsToHundredths(m_units)) * (Scale / 100),
-                              "Money::roundedTo2: out of range"));
+    return Money(checked(static_cast<__int128>(unitsToHundredths(m_units)) * (Scale / 100),
+                         "Money::roundedTo2: out of range"));
 }
 
 Money Money::operator+(Money other) const
 {
-    std::int64_t r;
-    if (__builtin_add_overflow(m_units, other.m_units, &r))
-        throwOverflow("Money: sum out of range");
-    return Money(r);
+    return Money(checked(static_cast<__int128>(m_units) + other.m_units, "Money: sum out of range"));
 }
 
 Money Money::operator-(Money other) const
 {
-    std::int64_t r;
-    if (__builtin_sub_overflow(m_units, other.m_units, &r))
-        throwOverflow("Money: difference out of range");
-    return Money(r);
+    return Money(checked(static_cast<__int128>(m_units) - other.m_units, "Money: difference out of range"));
 }
 
 Money Money::operator-() const
 {
-    std::int64_t r;
-    if (__builtin_sub_overflow(std::int64_t{0}, m_units, &r))
-        throwOverflow("Money: negation out of range");
-    return Money(r);
+    return Money(checked(-static_cast<__int128>(m_units), "Money: negation out of range"));
 }
 
 Money Money::operator*(const Quantity& quantity) const
 {
     const __int128 product = static_cast<__int128>(m_units) * quantity.hundredths();
-    return Money(checkedInt64(divideHalfEven(product, Quantity::Scale),
-                              "Money: product out of range"));
+    return Money(checked(divideHalfEven(product, Quantity::Scale), "Money: product out of range"));
 }
 
 QString Money::toDisplay(const QString& currency) const
@@ -225,13 +266,27 @@ Quantity Quantity::fromDouble(double value)
     return Quantity(unitsToHundredths(Money::fromDouble(value).units()));
 }
 
+namespace {
+
+bool readQuantity(const QString& text, Form form, Quantity* out)
+{
+    const std::optional<__int128> h = readDecimal(text, 2, form);
+    if (!h || *h > Int64Max || *h < Int64Min)
+        return false;
+    *out = Quantity::fromHundredths(static_cast<std::int64_t>(*h));
+    return true;
+}
+
+} // namespace
+
 bool Quantity::parse(const QString& text, Quantity* out)
 {
-    std::int64_t h;
-    if (!parseDecimal(text, 2, &h))
-        return false;
-    *out = Quantity(h);
-    return true;
+    return readQuantity(text, Form::Plain, out);
+}
+
+bool Quantity::parseTyped(const QString& text, Quantity* out)
+{
+    return readQuantity(text, Form::Typed, out);
 }
 
 Quantity Quantity::operator+(Quantity other) const

@@ -5,6 +5,7 @@
 #include "store/Values.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <sqlcipher/sqlite3.h>
 
 namespace ferlo {
@@ -220,36 +221,42 @@ qint64 Query::integer(int column) const
     return sqlite3_column_int64(m_stmt->stmt, column);
 }
 
-Money Query::money(int column) const
+namespace {
+
+// A number column as T (Money, Quantity): NULL and a text that is no number
+// read as 0. A stored value T cannot hold is a damaged value of the file,
+// reported with `damaged` and the column's name.
+template <class T>
+T readNumber(sqlite3_stmt* s, int column, const char* damaged)
 {
-    sqlite3_stmt* s = m_stmt->stmt;
     switch (sqlite3_column_type(s, column)) {
     case SQLITE_NULL:
-        return Money();
+        return T();
     case SQLITE_TEXT: {
-        Money m;
+        T value;
         const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
-        return Money::parse(text, &m) ? m : Money();
+        return T::parse(text, &value) ? value : T();
     }
     default:
-        return Money::fromDouble(sqlite3_column_double(s, column));
+        try {
+            return T::fromDouble(sqlite3_column_double(s, column));
+        } catch (const std::overflow_error&) {
+            throw StoreError(QStringLiteral("%1: %2").arg(QString::fromUtf8(damaged),
+                                                          QString::fromUtf8(sqlite3_column_name(s, column))));
+        }
     }
+}
+
+} // namespace
+
+Money Query::money(int column) const
+{
+    return readNumber<Money>(m_stmt->stmt, column, "Bozuk tutar değeri");
 }
 
 Quantity Query::quantity(int column) const
 {
-    sqlite3_stmt* s = m_stmt->stmt;
-    switch (sqlite3_column_type(s, column)) {
-    case SQLITE_NULL:
-        return Quantity();
-    case SQLITE_TEXT: {
-        Quantity q;
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
-        return Quantity::parse(text, &q) ? q : Quantity();
-    }
-    default:
-        return Quantity::fromDouble(sqlite3_column_double(s, column));
-    }
+    return readNumber<Quantity>(m_stmt->stmt, column, "Bozuk miktar değeri");
 }
 
 QString Query::text(int column) const

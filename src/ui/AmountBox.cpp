@@ -1,19 +1,10 @@
 #include "ui/AmountBox.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 
 namespace ferlo {
 
 namespace {
-
-// Number boxes are typed with the Turkish decimal comma, whatever the
-// machine's locale: the key rules let only "," through.
-const QLocale& amountLocale()
-{
-    static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
-    return locale;
-}
 
 // The amount a typed or set text stands for; nothing for an empty text or
 // one that is no amount.
@@ -27,18 +18,6 @@ std::optional<Money> parseAmount(QString text, const QString& currency)
 
 } // namespace
 
-std::optional<double> ReadTypedNumber(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = amountLocale().toDouble(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
 bool IsAcceptableAmountText(const QString& text, const QString& currency)
 {
     if (text.contains(QLatin1Char('.')))
@@ -46,9 +25,7 @@ bool IsAcceptableAmountText(const QString& text, const QString& currency)
     // QString::contains("") is true: an empty currency text matches nothing.
     if (!currency.isEmpty() && text.contains(currency))
         return true;
-    bool ok = false;
-    amountLocale().toDouble(text, &ok);
-    return ok;
+    return ReadTypedValue<Money>(text).has_value();
 }
 
 void ClearInvalidAmountText(QLineEdit& box, const QString& currency)

@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 #include <QString>
-#include <exception>
 #include <optional>
 
 namespace ferlo {
@@ -20,24 +19,17 @@ bool IsAcceptableAmountText(const QString& text, const QString& currency);
 // cannot be an amount.
 void ClearInvalidAmountText(QLineEdit& box, const QString& currency);
 
-// The number a typed text stands for, read with the Turkish decimal comma
-// whatever the machine's locale (the number boxes' key rules let only ","
-// through); nothing for a text that is empty or no number.
-std::optional<double> ReadTypedNumber(const QString& text);
-
-// ReadTypedNumber as a T (Money, Quantity); nothing also for a number T
-// cannot hold.
+// The value a typed or shown text stands for (Money, Quantity), read
+// exactly with the Turkish decimal comma and grouping dots whatever the
+// machine's locale (T::parseTyped); nothing for a text that is empty, no
+// number, or beyond what T holds.
 template <class T>
 std::optional<T> ReadTypedValue(const QString& text)
 {
-    const std::optional<double> number = ReadTypedNumber(text);
-    if (!number)
+    T value;
+    if (!T::parseTyped(text, &value))
         return std::nullopt;
-    try {
-        return T::fromDouble(*number);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return value;
 }
 
 // What the number boxes of the voucher windows share: a box edits one
@@ -63,15 +55,16 @@ protected:
     void showValue(bool editing);
     // Whether the box shows the text it wrote itself (the value); any
     // other text was typed or set from outside.
-    bool showsOwnText() const { return text() == m_shownText; }
-    void forgetOwnText() { m_shownText.clear(); }
+    bool showsOwnText() const { return m_shownText && text() == *m_shownText; }
+    // After this, no text counts as the box's own, the empty one included.
+    void forgetOwnText() { m_shownText.reset(); }
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString m_shownText; // the text the box itself last wrote
+    std::optional<QString> m_shownText; // the text the box itself last wrote
 };
 
 // The amount box of the voucher windows: it edits one amount (nothing when

@@ -133,22 +133,28 @@ QString ListModel::format(const QVariant& v, ColumnFormat format) const
 {
     if (v.isNull())
         return QString();
-    switch (format) {
-    case ColumnFormat::Money:
-        return Money::fromDouble(v.toDouble()).toDisplay(m_currency ? m_currency() : QString());
-    case ColumnFormat::Quantity:
-        return Quantity::fromDouble(v.toDouble()).toDisplay();
-    case ColumnFormat::Date: {
-        const QDate d = values::dateFromText(v.toString());
-        return d.isValid() ? values::shortDate(d) : v.toString();
-    }
-    case ColumnFormat::Time: {
-        const QTime t = values::timeFromText(v.toString());
-        return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : v.toString();
-    }
-    case ColumnFormat::Integer:
-    case ColumnFormat::Text:
-        break;
+    // A view asks for its cells from Qt's event loop, which must never see an
+    // exception: a value the format cannot hold shows as damaged.
+    try {
+        switch (format) {
+        case ColumnFormat::Money:
+            return Money::fromDouble(v.toDouble()).toDisplay(m_currency ? m_currency() : QString());
+        case ColumnFormat::Quantity:
+            return Quantity::fromDouble(v.toDouble()).toDisplay();
+        case ColumnFormat::Date: {
+            const QDate d = values::dateFromText(v.toString());
+            return d.isValid() ? values::shortDate(d) : v.toString();
+        }
+        case ColumnFormat::Time: {
+            const QTime t = values::timeFromText(v.toString());
+            return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : v.toString();
+        }
+        case ColumnFormat::Integer:
+        case ColumnFormat::Text:
+            break;
+        }
+    } catch (const std::exception&) {
+        return QString::fromLatin1(DamagedText);
     }
     return v.toString();
 }
@@ -169,8 +175,15 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
-    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
-        return m_style ? m_style(*this, index.row(), index.column(), role) : QVariant();
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+        if (!m_style)
+            return QVariant();
+        try {
+            return m_style(*this, index.row(), index.column(), role);
+        } catch (const std::exception&) {
+            return QVariant(); // a row with a damaged value keeps the plain colours
+        }
+    }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
     if (source < 0)
@@ -230,36 +243,36 @@ qint64 ListModel::countAll() const
     return q.next() ? q.integer(0) : 0;
 }
 
-std::vector<QVariant> ListModel::sums(const std::vector<QByteArray>& fields) const
+std::optional<Query> ListModel::sumRow(const std::vector<QByteArray>& fields) const
 {
-    std::vector<QVariant> result(fields.size());
     if (!m_db || m_query.sql.isEmpty() || fields.empty())
-        return result;
+        return std::nullopt;
     // The field names are the list's own columns, never typed text.
     QStringList parts;
     for (const QByteArray& f : fields)
         parts << QStringLiteral("sum(\"%1\")").arg(QString::fromUtf8(f));
-    Query q = m_db->query(
-        BoundSql{QStringLiteral("select %1 from (%2)").arg(parts.join(QLatin1Char(',')), m_query.sql), m_query.params});
-    if (q.next())
-        for (size_t i = 0; i < fields.size(); ++i)
-            result[i] = q.value(int(i));
-    return result;
+    std::optional<Query> q(m_db->query(
+        BoundSql{QStringLiteral("select %1 from (%2)").arg(parts.join(QLatin1Char(',')), m_query.sql), m_query.params}));
+    if (!q->next())
+        return std::nullopt;
+    return q;
 }
 
 std::vector<Money> ListModel::sumMoney(const std::vector<QByteArray>& fields) const
 {
-    std::vector<Money> result;
-    for (const QVariant& v : sums(fields))
-        result.push_back(v.isNull() ? Money() : Money::fromDouble(v.toDouble()));
+    std::vector<Money> result(fields.size());
+    if (const std::optional<Query> q = sumRow(fields))
+        for (size_t i = 0; i < fields.size(); ++i)
+            result[i] = q->money(int(i));
     return result;
 }
 
 std::vector<Quantity> ListModel::sumQuantity(const std::vector<QByteArray>& fields) const
 {
-    std::vector<Quantity> result;
-    for (const QVariant& v : sums(fields))
-        result.push_back(v.isNull() ? Quantity() : Quantity::fromDouble(v.toDouble()));
+    std::vector<Quantity> result(fields.size());
+    if (const std::optional<Query> q = sumRow(fields))
+        for (size_t i = 0; i < fields.size(); ++i)
+            result[i] = q->quantity(int(i));
     return result;
 }
 

@@ -65,7 +65,7 @@ public:
     void fetchAll();
 
     // Counted and summed over every row of the statement, not only the read
-    // ones; a NULL amount counts as nothing.
+    // ones; a NULL amount counts as nothing. A damaged sum raises StoreError.
     qint64 countAll() const;
     std::vector<Money> sumMoney(const std::vector<QByteArray>& fields) const;
     std::vector<Quantity> sumQuantity(const std::vector<QByteArray>& fields) const;
@@ -74,12 +74,19 @@ public:
     using Style = std::function<QVariant(const ListModel&, int row, int column, int role)>;
     void setStyle(Style style) { m_style = std::move(style); }
 
-    // The display text of a value in a column's format.
+    // What a cell shows for a stored value its format cannot hold (an
+    // amount beyond Money's range): the list goes on showing its rows.
+    static constexpr char DamagedText[] = "#HATA";
+
+    // The display text of a value in a column's format; DamagedText for a
+    // damaged value. Never throws.
     QString format(const QVariant& value, ColumnFormat format) const;
 
 private:
     std::vector<std::vector<QVariant>> readPage();
-    std::vector<QVariant> sums(const std::vector<QByteArray>& fields) const;
+    // The row of "select sum(..),.. from (the list's statement)" over
+    // `fields`; nothing without a statement or fields.
+    std::optional<Query> sumRow(const std::vector<QByteArray>& fields) const;
 
     std::vector<ListColumn> m_columns;
     std::function<QString()> m_currency;

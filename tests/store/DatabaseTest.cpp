@@ -279,6 +279,83 @@ TEST_F(CompanyFileTest, SumsOfMoneyInSqlReadBackExactly)
     }());
 }
 
+// Below 2^39 currency units every amount comes back from its REAL as itself:
+// at the top of the range, and from 2^38 units on, where each REAL lies up to
+// 0,3 of a 1/10000 from the amount it was written from.
+TEST_F(CompanyFileTest, AmountsUpToTheLimitReadBackUnchanged)
+{
+    constexpr std::int64_t TwoTo38 = (std::int64_t{1} << 38) * Money::Scale;
+    struct Range {
+        std::int64_t last; // 1,001 counts from last - 1000 up to last
+        const char* what;
+    };
+    const Range ranges[] = {
+        {Money::MaxUnits, "549.755.813.887,9999 and below"},
+        {-Money::MaxUnits + 1000, "-549.755.813.887,9999 and above"},
+        {TwoTo38 + 1000, "274.877.906.944 and above"},
+        {-TwoTo38, "-274.877.906.944 and below"},
+    };
+    std::vector<Money> written;
+    for (const Range& r : ranges)
+        for (std::int64_t u = r.last - 1000; u <= r.last; ++u)
+            written.push_back(Money::fromUnits(u));
+    runPosting(db(), [&] {
+        Query q = db().query("insert into Data (CariID,Borc) values (1,:Borc)");
+        for (const Money& m : written) {
+            q.bind(":Borc", m);
+            q.exec();
+        }
+    });
+    reopen();
+
+    Query q = db().query("select Borc from Data order by ID");
+    size_t mismatches = 0;
+    for (const Money& m : written) {
+        ASSERT_TRUE(q.next());
+        if (q.money("Borc") != m && ++mismatches <= 5)
+            ADD_FAILURE() << m.units() << "/10000 read back as " << q.money("Borc").units();
+    }
+    EXPECT_EQ(0u, mismatches);
+    EXPECT_FALSE(q.next());
+}
+
+// A stored value no amount or quantity can hold is a damaged value: reading
+// it raises with the column's name instead of giving some other number.
+TEST_F(CompanyFileTest, ADamagedAmountOrQuantityRaisesWithItsColumn)
+{
+    runPosting(db(), [&] {
+        db().exec("insert into Data (CariID,Borc,Alacak) values (1,1e16,-549755813888)");
+        db().exec("insert into StokData (StokID,Giren,Cikan) values (1,1e16,'1e300')");
+    });
+    struct Case {
+        const char* sql;
+        const char* column;
+        bool quantity;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"select Borc from Data", "Borc", false, "Bozuk tutar değeri: Borc"},
+        {"select Alacak from Data", "Alacak", false, "Bozuk tutar değeri: Alacak"},
+        {"select Giren from StokData", "Giren", true, "Bozuk miktar değeri: Giren"},
+        {"select Cikan from StokData", "Cikan", true, "Bozuk miktar değeri: Cikan"},
+        {"select sum(Borc) from Data", "sum(Borc)", false, "Bozuk tutar değeri: sum(Borc)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Query q = db().query(c.sql);
+        ASSERT_TRUE(q.next());
+        try {
+            if (c.quantity)
+                q.quantity(c.column);
+            else
+                q.money(c.column);
+            ADD_FAILURE() << "read without an error";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(QString::fromUtf8(c.message), e.message());
+        }
+    }
+}
+
 TEST_F(CompanyFileTest, AStatementIsReusedAndCanBeNestedWithinItself)
 {
     const char* sql = "select ID,BankaAdi from Banka where ID>=:ID order by ID";

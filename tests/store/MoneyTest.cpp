@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -32,6 +34,8 @@ namespace {
 
 constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+// The largest amount, 549.755.813.887,9999.
+constexpr std::int64_t Top = Money::MaxUnits;
 
 const QString Lira = QString::fromUtf8("₺");
 
@@ -53,8 +57,8 @@ TEST(MoneyTest, RoundedTo2GoesHalfToEven)
         {-50, 0},          // -0.005 -> 0.00
         {123400, 123400},  // already two decimals
         {0, 0},
-        {Max, 9223372036854775800},
-        {Min, -9223372036854775800},
+        {Top - 50, Top - 99},  // ...887,9949 -> ...887,99
+        {-(Top - 50), -(Top - 99)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(units(c.in).roundedTo2(), units(c.out)) << "units " << c.in;
@@ -88,7 +92,7 @@ TEST(MoneyTest, PriceTimesQuantityIsExactThenRoundsHalfToEven)
         {5, 50, 2},         // 0.00025 -> 0.0002
         {7, 33, 2},         // 0.000231 -> 0.0002
         {10000, -250, -25000},
-        {Max / 2, 200, Max - 1},
+        {Top / 2, 200, Top - 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(units(c.units) * Quantity::fromHundredths(c.hundredths), units(c.out))
@@ -125,6 +129,10 @@ TEST(MoneyTest, FromDoubleTakesTheNearestTenThousandth)
         {-0.00006, -1},
         {-0.0, 0},
         {123456789.1234, 1234567891234},
+        // From 2^38 units on, the product by 10000 rounded to a double could
+        // tip over the half: the exact product decides.
+        {274877906944.0004, 2748779069440004},
+        {-274877906944.0004, -2748779069440004},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Money::fromDouble(c.in), units(c.out)) << c.in;
@@ -133,11 +141,10 @@ TEST(MoneyTest, FromDoubleTakesTheNearestTenThousandth)
 TEST(MoneyTest, FromDoubleRefusesWhatDoesNotFit)
 {
     const double bad[] = {std::nan(""), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 1e15, -1e15, 1e300};
+                          -std::numeric_limits<double>::infinity(), 1e15, -1e15, 1e300,
+                          9e14, -9e14};
     for (double v : bad)
         EXPECT_THROW(Money::fromDouble(v), std::overflow_error) << v;
-    EXPECT_NO_THROW(Money::fromDouble(9e14));
-    EXPECT_NO_THROW(Money::fromDouble(-9e14));
 }
 
 TEST(MoneyTest, ParseAcceptsPlainDecimalText)
@@ -154,7 +161,8 @@ TEST(MoneyTest, ParseAcceptsPlainDecimalText)
         {"  7,25\t", 72500},
         {"007", 70000},
         {"-0", 0},
-        {"922337203685477,5807", Max},
+        {"549755813887,9999", Top},
+        {"-549755813887,9999", -Top},
     };
     for (const Case& c : cases) {
         Money m = units(-999);
@@ -168,13 +176,73 @@ TEST(MoneyTest, ParseRefusesEverythingElse)
     const char* const refused[] = {
         "", "   ", "-", "abc", "12a", "1.234,56", "1,234.56", "1.234.567",
         "12,34567", "+5", "- 5", "5-", ",5", "5,", "1 000", "1e3", "0x10",
-        "--5", "12,,3", "922337203685477,5808", "99999999999999999999",
+        "--5", "12,,3", "549755813888", "-549755813888", "922337203685477,5807",
+        "99999999999999999999",
         "١٢", // Arabic-Indic digits
     };
     for (const char* text : refused) {
         Money m = units(42);
         EXPECT_FALSE(Money::parse(QString::fromUtf8(text), &m)) << '"' << text << '"';
         EXPECT_EQ(m, units(42)) << "output changed for \"" << text << '"';
+    }
+}
+
+// What a person types or the program shows: grouping dots, a decimal comma,
+// read digit by digit.
+TEST(MoneyTest, ParseTypedReadsTurkishTextExactly)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> units; // nothing: refused
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"0,0001", 1},
+        {",5", 5000},
+        {"-0,50", -5000},
+        {"-,5", -5000},
+        {"12,", 120000},               // the comma just typed
+        {"1.234,56", 12345600},
+        {"1.234.567,8", 12345678000},
+        {"1.234", 12340000},           // a dot groups, it is no decimal mark
+        {"1234,56", 12345600},         // grouping is optional
+        {" 12 ", 120000},
+        {"0012,5", 125000},
+        {"12,34565", 123456},          // more decimals round half to even...
+        {"12,34575", 123458},
+        {"12,345650001", 123457},      // ...and a later digit breaks the tie
+        {"-12,34567", -123457},
+        {"0,00005", 0},
+        {"549.755.813.887,9999", Top},
+        {"-549.755.813.887,9999", -Top},
+        {"549.755.813.887,99995", std::nullopt}, // rounds up to 2^39
+        {"549.755.813.888", std::nullopt},
+        {"-549755813888", std::nullopt},
+        {"99999999999999999999999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"-", std::nullopt},
+        {",", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1..2", std::nullopt},
+        {"1.2", std::nullopt},
+        {"12.34,5", std::nullopt},
+        {"1234.567", std::nullopt},
+        {".5", std::nullopt},
+        {"1.234.", std::nullopt},
+        {"12a", std::nullopt},
+        {"+5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1 234", std::nullopt},
+        {"--5", std::nullopt},
+        {"٣", std::nullopt},           // an Arabic-Indic digit
+        {"1,٣", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Money m = units(42);
+        EXPECT_EQ(c.units.has_value(), Money::parseTyped(QString::fromUtf8(c.text), &m));
+        EXPECT_EQ(m, units(c.units.value_or(42))) << "a refused text leaves the value alone";
     }
 }
 
@@ -197,8 +265,8 @@ TEST(MoneyTest, DisplayGroupsThousandsWithTurkishSeparators)
         {12345678901200, "₺", "1.234.567.890,12 ₺"},
         {-12345678901200, "$", "-1.234.567.890,12 $"},
         {12345600, "", "1.234,56"},
-        {Max, "₺", "922.337.203.685.477,58 ₺"},
-        {Min, "₺", "-922.337.203.685.477,58 ₺"},
+        {Top, "₺", "549.755.813.888,00 ₺"},  // the largest amount rounds into a new whole
+        {-Top, "₺", "-549.755.813.888,00 ₺"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(units(c.units).toDisplay(QString::fromUtf8(c.currency)), QString::fromUtf8(c.text))
@@ -207,26 +275,62 @@ TEST(MoneyTest, DisplayGroupsThousandsWithTurkishSeparators)
     EXPECT_EQ(units(0).toGroupedText(), QStringLiteral("0,00"));
 }
 
-TEST(MoneyTest, OverflowThrowsInsteadOfWrapping)
+// Every way of making an amount stops just below 2^39 currency units, the
+// last range in which an amount read back from its REAL is the same amount.
+TEST(MoneyTest, EveryWayOfMakingAnAmountStopsBelowTwoToTheThirtyNineUnits)
 {
-    EXPECT_THROW(units(Max) + units(1), std::overflow_error);
-    EXPECT_THROW(units(Min) + units(-1), std::overflow_error);
-    EXPECT_THROW(units(Min) - units(1), std::overflow_error);
-    EXPECT_THROW(units(Max) - units(-1), std::overflow_error);
-    EXPECT_THROW(-units(Min), std::overflow_error);
-    Money m = units(Max);
+    static_assert(Money::fromUnits(Top).units() == 5'497'558'138'879'999, "a constant is made at compile time");
+    const Money top = units(Top);
+    const Money half = units(Top / 2 + 1); // 2^38 units: twice it is 2^39
+
+    struct Case {
+        const char* what;
+        std::function<Money()> make;
+        std::optional<std::int64_t> units; // nothing: refused
+    };
+    const Case cases[] = {
+        {"fromUnits top", [] { return Money::fromUnits(Top); }, Top},
+        {"fromUnits -top", [] { return Money::fromUnits(-Top); }, -Top},
+        {"fromUnits 2^39", [] { return Money::fromUnits(Top + 1); }, std::nullopt},
+        {"fromUnits -2^39", [] { return Money::fromUnits(-Top - 1); }, std::nullopt},
+        {"fromUnits int64 max", [] { return Money::fromUnits(Max); }, std::nullopt},
+        {"fromUnits int64 min", [] { return Money::fromUnits(Min); }, std::nullopt},
+        {"fromParts top", [] { return Money::fromParts(549'755'813'887, 99); }, Top - 99},
+        {"fromParts 2^39", [] { return Money::fromParts(549'755'813'888, 0); }, std::nullopt},
+        {"fromParts -2^39", [] { return Money::fromParts(-549'755'813'888, 0); }, std::nullopt},
+        {"fromParts int64 min", [] { return Money::fromParts(Min, 99); }, std::nullopt},
+        {"fromDouble top", [] { return Money::fromDouble(549755813887.9999); }, Top},
+        {"fromDouble -top", [] { return Money::fromDouble(-549755813887.9999); }, -Top},
+        {"fromDouble 2^39", [] { return Money::fromDouble(549755813888.0); }, std::nullopt},
+        {"fromDouble -2^39", [] { return Money::fromDouble(-549755813888.0); }, std::nullopt},
+        {"the last REAL below 2^39", [] { return Money::fromDouble(std::nextafter(549755813888.0, 0.0)); }, Top},
+        {"top + 0,0001", [&] { return top + units(1); }, std::nullopt},
+        {"(top - 0,0001) + 0,0001", [&] { return units(Top - 1) + units(1); }, Top},
+        {"-top - 0,0001", [&] { return -top - units(1); }, std::nullopt},
+        {"-top + -0,0001", [&] { return -top + units(-1); }, std::nullopt},
+        {"top - -0,0001", [&] { return top - units(-1); }, std::nullopt},
+        {"-top - -0,0001", [&] { return -top - units(-1); }, -Top + 1},
+        {"-top", [&] { return -top; }, -Top},
+        {"2^38 x 2", [&] { return half * Quantity::fromInt(2); }, std::nullopt},
+        {"(2^38 - 0,0001) x 2", [&] { return units(Top / 2) * Quantity::fromInt(2); }, Top - 1},
+        {"2^38 x -2", [&] { return half * Quantity::fromInt(-2); }, std::nullopt},
+        {"top x 1,01", [&] { return top * Quantity::fromHundredths(101); }, std::nullopt},
+        {"top x 1", [&] { return top * Quantity::fromInt(1); }, Top},
+        {"top x int64 max", [&] { return top * Quantity::fromHundredths(Max); }, std::nullopt},
+        {"top rounded", [&] { return top.roundedTo2(); }, std::nullopt},
+        {"-top rounded", [&] { return (-top).roundedTo2(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.units)
+            EXPECT_EQ(c.make(), units(*c.units));
+        else
+            EXPECT_THROW(c.make(), std::overflow_error);
+    }
+
+    Money m = top;
     EXPECT_THROW(m += units(1), std::overflow_error);
-    EXPECT_EQ(m, units(Max)) << "a failed += must leave the value alone";
-
-    EXPECT_THROW(units(Max) * Quantity::fromInt(2), std::overflow_error);
-    EXPECT_THROW(units(Min) * Quantity::fromHundredths(-100), std::overflow_error);
-    EXPECT_THROW(Money::fromParts(100'000'000, 0) * Quantity::fromInt(10'000'000),
-                 std::overflow_error);
-
-    // The edges themselves are fine.
-    EXPECT_EQ(units(Max - 1) + units(1), units(Max));
-    EXPECT_EQ(-units(Max), units(Min + 1));
-    EXPECT_EQ(units(Min) * Quantity::fromInt(1), units(Min));
+    EXPECT_EQ(m, top) << "a failed += must leave the value alone";
 }
 
 TEST(QuantityTest, FromDoubleRoundsToHundredthsHalfToEven)
@@ -264,6 +368,25 @@ TEST(QuantityTest, ParseAllowsAtMostTwoDecimals)
     for (const char* text : {"1,255", "", "1.000,5", "a", ",5", "92233720368547758,08"})
         EXPECT_FALSE(Quantity::parse(QString::fromUtf8(text), &q)) << text;
     EXPECT_EQ(q, Quantity::fromInt(12));
+}
+
+TEST(QuantityTest, ParseTypedRoundsToHundredthsHalfToEven)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> hundredths;
+    };
+    const Case cases[] = {
+        {"1,255", 126}, {"1,245", 124}, {"1,2451", 125}, {"-1,255", -126},
+        {"1.000,5", 100050}, {",25", 25}, {"1.2", std::nullopt}, {"1,2,3", std::nullopt},
+        {"92.233.720.368.547.758,07", Max}, {"92.233.720.368.547.758,08", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Quantity q = Quantity::fromInt(42);
+        EXPECT_EQ(c.hundredths.has_value(), Quantity::parseTyped(QString::fromUtf8(c.text), &q));
+        EXPECT_EQ(q, c.hundredths ? Quantity::fromHundredths(*c.hundredths) : Quantity::fromInt(42));
+    }
 }
 
 TEST(QuantityTest, DisplayAndArithmetic)

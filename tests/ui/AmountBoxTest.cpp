@@ -101,6 +101,44 @@ TEST_F(AmountBoxWindow, ShowsTheEditFormatWhileFocusedAndTheCurrencyOtherwise)
     EXPECT_EQ(QStringLiteral("0,05"), AmountBox::editText(Money::fromParts(0, 5)));
 }
 
+// A text in the box, typed or set from outside (a shown amount with its
+// currency), is read digit by digit with the Turkish separators; the box holds
+// no value for a text that is no amount or lies beyond the largest amount.
+TEST_F(AmountBoxWindow, ReadsItsTextExactlyWithTurkishSeparators)
+{
+    focus(box);
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> units; // nothing: no value
+        const char* left;                  // the text the guard leaves
+    };
+    const Case cases[] = {
+        {"1.234,56 ₺", 12345600, "1.234,56 ₺"},
+        {"1.234.567,8", 12345678000, "1.234.567,8"},
+        {"-0,50", -5000, "-0,50"},
+        {",5", 5000, ",5"},
+        {"0,00015", 2, "0,00015"},     // a half of 1/10000 goes to the even count,
+        {"0,00025", 2, "0,00025"},     // where a binary 0.00025 would give 3
+        {"549.755.813.887,9999", Money::MaxUnits, "549.755.813.887,9999"},
+        {"549.755.813.887,99 ₺", Money::MaxUnits - 99, "549.755.813.887,99 ₺"},
+        {"549755813887,99995", std::nullopt, ""}, // rounds up to 2^39: no amount, emptied
+        {"549.755.813.888", std::nullopt, "549.755.813.888"},
+        {"1..2", std::nullopt, "1..2"},  // a full stop passes the guard
+        {"1,2,3", std::nullopt, ""},
+        {"٣", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        box->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(QString::fromUtf8(c.left), box->text());
+        EXPECT_EQ(c.units ? std::optional<Money>(Money::fromUnits(*c.units)) : std::nullopt, box->value());
+    }
+
+    box->clear();
+    QTest::keyClicks(box, "12,34567");
+    EXPECT_EQ(std::optional<Money>(Money::fromUnits(123457)), box->value()) << "typed decimals beyond four round";
+}
+
 TEST_F(AmountBoxWindow, LetsOnlyDigitsOneCommaBackspaceAndEscapeThrough)
 {
     focus(box);

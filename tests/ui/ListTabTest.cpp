@@ -340,3 +340,29 @@ TEST_F(ListFrame, ColumnWidthsStayWhenTheListIsLoadedAgain)
     main->RefreshViews();
     EXPECT_EQ(250, list->grid()->columnWidth(1));
 }
+
+// A stored amount no Money can hold shows as damaged in its cell; the totals
+// and the report, whose sum takes it in, report an error instead of a number.
+TEST_F(ListFrame, ADamagedAmountShowsAsDamagedAndTheTotalsReportAnError)
+{
+    post("update Kasa set Giren=1e16 where ID=2");
+    ListModel& model = *list->model();
+    // A colour rule that reads the amount, as the account list's does.
+    model.setStyle([](const ListModel& m, int row, int, int role) -> QVariant {
+        if (role != Qt::ForegroundRole)
+            return QVariant();
+        return Money::fromDouble(m.value(row, "Giren").toDouble()) < Money() ? QVariant(QColor(Qt::red)) : QVariant();
+    });
+    main->show();
+    main->showMainTab(TForm1::TabKasa);
+    list->grid()->viewport()->repaint(); // the view asks for every shown cell
+
+    EXPECT_EQ(QVariant(QStringLiteral("#HATA")), model.data(model.index(1, 2)));
+    EXPECT_EQ(QVariant(QStringLiteral("1,50 ₺")), model.data(model.index(2, 2)));
+    EXPECT_EQ(QVariant(), model.data(model.index(1, 2), Qt::ForegroundRole));
+
+    EXPECT_THROW(model.sumMoney({"Giren"}), StoreError);
+    EXPECT_THROW(list->buildReport(), StoreError);
+    list->sum();
+    EXPECT_FALSE(list->totalsShown());
+}
