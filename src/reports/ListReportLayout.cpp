@@ -1,5 +1,7 @@
 #include "reports/ListReportLayout.h"
 
+#include "store/Values.h"
+
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
@@ -165,7 +167,7 @@ std::vector<ReportPage> layoutListReport(const ListReport& report, QSizeF pageSi
     const QString timeLabel = QStringLiteral("Saat :");
     const QString dateLabel = QStringLiteral("Tarih :");
     const QString timeText = printedAt.time().toString(QStringLiteral("HH:mm:ss"));
-    const QString dateText = QLocale().toString(printedAt.date(), QLocale::ShortFormat);
+    const QString dateText = values::shortDate(printedAt.date());
     const double stampLabelWidth =
         std::max(m.width(ReportFontRole::Bold, timeLabel), m.width(ReportFontRole::Bold, dateLabel)) + 2 * CellPadding;
     const double stampValueWidth =

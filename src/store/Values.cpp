@@ -35,7 +35,8 @@ void useTurkishLocale()
 
 QString shortDate(const QDate& date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    // Qt's Turkish short format drops the day's leading zero ("5.03.2026").
+    return date.toString(QLatin1String(ShortDateFormat));
 }
 
 } // namespace ferlo::values

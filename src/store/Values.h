@@ -20,9 +20,11 @@ QString timeToText(const QTime& time);
 // Reads "HH:mm:ss" or "HH:mm"; an invalid QTime for anything else.
 QTime timeFromText(const QString& text);
 
-// Dates shown to the user: the Turkish short date ("5.03.2024"). The
-// program's default locale is Turkish whatever the machine's is.
+// The program's default locale is Turkish whatever the machine's is.
 void useTurkishLocale();
+// Dates shown to the user, always with two-digit days and months:
+// "05.03.2024".
+inline constexpr const char* ShortDateFormat = "dd.MM.yyyy";
 QString shortDate(const QDate& date);
 
 // Flags are stored as 0 and 1.

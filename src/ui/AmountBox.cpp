@@ -1,5 +1,7 @@
 #include "ui/AmountBox.h"
 
+#include "ui/WindowParts.h"
+
 #include <QKeyEvent>
 
 namespace ferlo {
@@ -42,6 +44,7 @@ NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
     setMaxLength(20);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
+    SelectAllOnFocus(*this);
 }
 
 void NumberBox::showValue(bool editing)
@@ -65,6 +68,10 @@ void NumberBox::focusOutEvent(QFocusEvent* event)
 
 void NumberBox::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
     const QString typed = event->text();
     // Keys that type nothing (arrows, Home, End) and Delete edit as usual.
     if (typed.isEmpty() || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {

@@ -8,8 +8,10 @@ class QToolButton;
 
 namespace ferlo {
 
-// A date box of a filter bar: the date is picked from a calendar (never
-// typed); a click into the box empties it. An empty box is no limit.
+// A date box: "dd.MM.yyyy", typed as eight digits (the dots come by
+// themselves) or picked from the calendar of its button. One stop of Tab;
+// the box selects its text when it takes the focus. In a filter bar a click
+// into the box empties it, and an empty box is no limit.
 class DateBox : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
     void clear() { setDate(QDate()); }
     // Whether a click into the box empties it (the default).
     void setClearsOnClick(bool clears) { m_clearsOnClick = clears; }
+    QLineEdit* textBox() const { return m_text; }
 
 signals:
     void dateChanged(const QDate& date);
@@ -29,6 +32,10 @@ protected:
 
 private:
     void pick();
+    // The typed text: a whole date is taken, an emptied box is no date.
+    void typed(const QString& text);
+    // Leaving the box: a text that is no date shows the date again.
+    void showDate();
 
     QLineEdit* m_text;
     QToolButton* m_button;

@@ -3,6 +3,7 @@
 #include "session/Session.h"
 #include "store/CardText.h"
 #include "store/DescriptionTemplates.h"
+#include "store/Values.h"
 #include "ui/Gradient.h"
 #include "ui/Shell.h"
 
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ferlo {
@@ -56,6 +58,34 @@ bool AppendTurkishCapital(QLineEdit& box, const QString& typed)
         box.setText(box.text() + TurkishUpper(typed));
     box.setCursorPosition(int(box.text().size()));
     return true;
+}
+
+namespace {
+
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            // After the click that brought the focus has placed the caret.
+            auto* box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    box->selectAll();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SelectAllOnFocus(QLineEdit& box)
+{
+    box.installEventFilter(new SelectAllFilter(&box));
 }
 
 QLineEdit* TextBox(int maxLength, QWidget* parent)
@@ -135,17 +165,33 @@ void ApplyTillColours(QWidget& window, QWidget& fields)
     fields.setAutoFillBackground(true);
 }
 
+namespace {
+
+// Date and time pickers are one stop of Tab each: Tab leaves the box rather
+// than walking its day, month and year (typed digits still move on by
+// themselves).
+template <class Edit>
+class OneStopEdit : public Edit {
+public:
+    using Edit::Edit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+} // namespace
+
 QDateEdit* DatePicker(QWidget* parent)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new OneStopEdit<QDateEdit>(parent);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(QLatin1String(values::ShortDateFormat));
     return picker;
 }
 
 QTimeEdit* TimePicker(QWidget* parent)
 {
-    auto* picker = new QTimeEdit(parent);
+    auto* picker = new OneStopEdit<QTimeEdit>(parent);
     picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     return picker;
 }

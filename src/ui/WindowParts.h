@@ -46,6 +46,13 @@ bool TakeEscapeOnRelease(QEvent* event, const std::function<void()>& cancel);
 // nothing. True when `typed` was such a letter (the key is taken).
 bool AppendTurkishCapital(QLineEdit& box, const QString& typed);
 
+// --- boxes ------------------------------------------------------------------
+
+// The box selects its whole text whenever it takes the focus, by Tab or by a
+// click, so that typing replaces what it shows ("0" becomes "500", not
+// "5000"). For amount, number and date boxes.
+void SelectAllOnFocus(QLineEdit& box);
+
 // --- card windows ---------------------------------------------------------
 
 // A text box of a card that takes at most `maxLength` characters.

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace ferlo;
 
 TEST(AmountGuard, EmptiesTextsThatCannotBeAnAmount)
@@ -83,6 +85,7 @@ TEST_F(AmountBoxWindow, ShowsTheEditFormatWhileFocusedAndTheCurrencyOtherwise)
     EXPECT_EQ(QStringLiteral("1.234,50 ₺"), box->text());
     focus(box);
     EXPECT_EQ(QStringLiteral("1234,5"), box->text());
+    QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, "75");
     EXPECT_EQ(std::optional<Money>(Money::fromParts(1234, 75)), box->value());
@@ -99,6 +102,38 @@ TEST_F(AmountBoxWindow, ShowsTheEditFormatWhileFocusedAndTheCurrencyOtherwise)
 
     EXPECT_EQ(QStringLiteral("12"), AmountBox::editText(Money::fromParts(12, 0)));
     EXPECT_EQ(QStringLiteral("0,05"), AmountBox::editText(Money::fromParts(0, 5)));
+}
+
+// Typing into a box that shows a value replaces it, however the box got the
+// focus: "500" into a box showing 0 is 500, not 5000.
+TEST_F(AmountBoxWindow, TypingReplacesTheShownValueWhateverBroughtTheFocus)
+{
+    struct Case {
+        const char* how;
+        std::function<void(AmountBox*)> reach;
+    };
+    const Case cases[] = {
+        {"Tab", [](AmountBox* b) { QTest::keyClick(b->window()->focusWidget(), Qt::Key_Tab, Qt::ShiftModifier); }},
+        {"a click", [](AmountBox* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, b->height() / 2)); }},
+        {"a click, then Ctrl+A",
+         [](AmountBox* b) {
+             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 2, b->height() / 2));
+             QApplication::processEvents();
+             b->deselect();
+             QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        focus(other);
+        box->setValue(Money());
+        EXPECT_EQ(QStringLiteral("0,00 ₺"), box->text());
+        c.reach(box);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, "500");
+        EXPECT_EQ(std::optional<Money>(Money::fromParts(500, 0)), box->value());
+    }
 }
 
 // A text in the box, typed or set from outside (a shown amount with its
