@@ -25,9 +25,10 @@ GradientPanel* CardWindow::makeFieldPanel()
     return m_fields;
 }
 
-void CardWindow::layOut(int noteLimit)
+void CardWindow::layOut(int noteLimit, QWidget* firstBox)
 {
     m_parts = BuildCardWindow(*this, m_fields, noteLimit);
+    FocusOnShow(*this, [firstBox] { return firstBox; });
     setNoteMark(false);
     connect(m_parts.save, &QPushButton::clicked, this, [this] { saveCard(); });
     connect(m_parts.noteButton, &QPushButton::clicked, this, [this] { toggleNote(); });

@@ -50,8 +50,10 @@ protected:
     GradientPanel* makeFieldPanel();
     // Lays the window out around the field panel (the note keeps at most
     // `noteLimit` characters), wires the buttons and takes the keys of
-    // every control made so far.
-    void layOut(int noteLimit);
+    // every control made so far. The window opens with the focus in
+    // `firstBox`; Tab walks the boxes in the order they were made, then
+    // "Kaydet", "Not" and "Çıkış".
+    void layOut(int noteLimit, QWidget* firstBox);
 
     // A new card under `caption`, or the card `id` with its note.
     void beginNewCard(const QString& caption);

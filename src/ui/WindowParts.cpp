@@ -20,12 +20,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace ferlo {
 
@@ -88,6 +90,33 @@ void SelectAllOnFocus(QLineEdit& box)
     box.installEventFilter(new SelectAllFilter(&box));
 }
 
+void FocusOnShow(QWidget& window, std::function<QWidget*()> first)
+{
+    class Filter : public QObject {
+    public:
+        Filter(QObject* parent, std::function<QWidget*()> first) : QObject(parent), m_first(std::move(first)) {}
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::Show)
+                return false;
+            // After the window has given the focus to its first control.
+            QPointer<QWidget> box = m_first();
+            if (box)
+                QTimer::singleShot(0, box, [box] {
+                    if (box && box->isVisible() && box->isEnabled())
+                        box->setFocus(Qt::OtherFocusReason);
+                });
+            return false;
+        }
+
+    private:
+        std::function<QWidget*()> m_first;
+    };
+    window.installEventFilter(new Filter(&window, std::move(first)));
+}
+
 QLineEdit* TextBox(int maxLength, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
@@ -95,9 +124,47 @@ QLineEdit* TextBox(int maxLength, QWidget* parent)
     return box;
 }
 
+namespace {
+
+// A pick-only list changes only when the person picks from its list: the
+// arrow keys and the wheel passing over it leave it as it is (an account
+// must not turn "Pasif" because Tab and an arrow went through its box).
+// Space, F4 and Alt+Down open the list.
+class PickOnlyComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (event->modifiers() & Qt::AltModifier)
+                break;
+            [[fallthrough]];
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            event->ignore();
+            return;
+        case Qt::Key_Space:
+            showPopup();
+            return;
+        default:
+            break;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
 QComboBox* PickOnlyBox(const QStringList& items, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new PickOnlyComboBox(parent);
     box->setEditable(true);
     box->lineEdit()->setReadOnly(true);
     box->setInsertPolicy(QComboBox::NoInsert);

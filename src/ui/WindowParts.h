@@ -53,6 +53,13 @@ bool AppendTurkishCapital(QLineEdit& box, const QString& typed);
 // "5000"). For amount, number and date boxes.
 void SelectAllOnFocus(QLineEdit& box);
 
+// The window opens with the focus in `first`, the box a person fills first
+// (the title of a card, the amount of a voucher), not in whatever control
+// comes first in the Tab order (often a date).
+// `first` is asked when the window shows (a window of several pages gives
+// the box of the page in view).
+void FocusOnShow(QWidget& window, std::function<QWidget*()> first);
+
 // --- card windows ---------------------------------------------------------
 
 // A text box of a card that takes at most `maxLength` characters.

@@ -107,7 +107,7 @@ TForm2::TForm2(Shell& shell, std::function<void(const BoundSql&)> pickerSearch, 
     connect(ComboBox1, &QComboBox::activated, this, [this] { markTyped(ComboBox1->lineEdit()); });
     form->addRow(QStringLiteral("Aktif - Pasif"), ComboBox1);
 
-    layOut(kMemoLimit);
+    layOut(kMemoLimit, Edit1);
     Panel3 = parts().notePanel;
     Memo1 = parts().note;
     BitBtn3 = parts().save;
@@ -291,8 +291,9 @@ bool TForm2::cardKeyPress(QObject* watched, QKeyEvent& key)
             return true;
     }
     if (watched == ComboBox1 || watched == ComboBox1->lineEdit()) {
-        // Pick only: typed letters and Delete do nothing.
-        if (!typedText.isEmpty() || key.key() == Qt::Key_Delete)
+        // Pick only: typed letters and Delete do nothing; Tab moves on.
+        const bool letter = !typedText.isEmpty() && typedText.at(0).isPrint() && typedText != QStringLiteral(" ");
+        if (letter || key.key() == Qt::Key_Delete)
             return true;
     }
     return false;

@@ -186,6 +186,8 @@ TFormCariDekont::TFormCariDekont(Shell& shell, QWidget* parent) : QDialog(parent
     // keys, and Escape, whose release does not travel up from a box.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // The amount of the page in view is what a person types first.
+    FocusOnShow(*this, [this]() -> QWidget* { return transferPage() ? DBEdit2 : DBEdit1; });
 }
 
 bool TFormCariDekont::transferPage() const

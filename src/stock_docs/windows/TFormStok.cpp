@@ -161,7 +161,7 @@ TFormStok::TFormStok(Shell& shell, QWidget* parent) : CardWindow(shell, parent)
     criticalRow->addWidget(new QLabel(QStringLiteral("( 0 = Pasif )"), Panel2));
     form->addRow(QStringLiteral("Krıtik Adet :"), criticalRow);
 
-    layOut(kMemoLimit);
+    layOut(kMemoLimit, Edit1);
     Panel4 = parts().notePanel;
     Memo1 = parts().note;
     BitBtn3 = parts().save;

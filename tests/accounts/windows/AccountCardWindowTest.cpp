@@ -12,6 +12,7 @@
 #include "ui/ListTab.h"
 #include "ui/Shell.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -204,4 +205,44 @@ TEST_F(AccountCardWindow, AFailedSaveIsToldAndLeavesTheCardAsTypedForAnotherTry)
     EXPECT_EQ(std::optional<qint64>(2), OpenAccountCard(*main, 2, 2));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(QStringLiteral("VELİ CAN"), stored(2).Unvan);
+}
+
+TEST_F(AccountCardWindow, OpensInTheTitleAndTabWalksToTheButtonsLeavingTheStateAlone)
+{
+    whenShownActive<TForm2>([this](TForm2& w) {
+        QApplication::processEvents();
+        EXPECT_EQ(w.Edit1, QApplication::focusWidget()) << "the cursor waits in Ünvan";
+        QTest::keyClicks(w.Edit1, "tab");
+        QStringList passed;
+        for (int i = 0; i < 40 && QApplication::focusWidget() != w.BitBtn3; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (at == w.ComboBox1 || at == w.ComboBox1->lineEdit()) {
+                // An arrow passing through the state box changes nothing.
+                QTest::keyClick(at, Qt::Key_Down);
+                QTest::keyClick(at, Qt::Key_Up);
+                passed << QStringLiteral("state");
+            }
+            if (at == w.DBEdit1)
+                QTest::keyClicks(at, "500");
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        ASSERT_EQ(w.BitBtn3, QApplication::focusWidget()) << "Tab reaches Kaydet";
+        EXPECT_EQ(QStringList{QStringLiteral("state")}, passed);
+        EXPECT_EQ(QStringLiteral("Aktif"), w.ComboBox1->currentText());
+        QTest::keyClick(w.BitBtn3, Qt::Key_Tab);
+        EXPECT_EQ(w.BitBtn2, QApplication::focusWidget()) << "then Not";
+        QTest::keyClick(w.BitBtn2, Qt::Key_Tab);
+        EXPECT_EQ(w.BitBtn1, QApplication::focusWidget()) << "then Çıkış";
+        QTest::keyClick(w.BitBtn1, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(w.BitBtn2, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(w.BitBtn3, Qt::Key_Space);
+        ASSERT_TRUE(w.savedId()) << messages.join('|').toStdString();
+        QTest::keyClick(w.Edit1, Qt::Key_Escape);
+    });
+    const std::optional<qint64> id = OpenAccountCard(*main, 0, 1);
+    ASSERT_TRUE(id);
+    const AccountCard c = stored(*id);
+    EXPECT_EQ(QStringLiteral("TAB"), c.Unvan);
+    EXPECT_EQ(std::optional<Money>(Money::fromParts(500, 0)), c.CLimit);
+    EXPECT_EQ(QStringLiteral("Aktif"), c.Hesap);
 }

@@ -521,3 +521,22 @@ TEST_F(VoucherWindow, AFileHeldByAnotherProgramIsToldAndTheSameSaveWorksOnceItIs
     EXPECT_EQ(1, rows().size()) << "stored once";
     EXPECT_EQ(QStringLiteral("250,00 / 0,00 / 250,00"), totals(Ahmet));
 }
+
+TEST_F(VoucherWindow, OpensWithTheFocusInTheAmountOfItsPage)
+{
+    struct Case {
+        AccountSlipKind kind;
+        bool transfer;
+    };
+    for (const Case& c : {Case{AccountSlipKind::Borc, false}, Case{AccountSlipKind::VirmanBorc, true}}) {
+        SCOPED_TRACE(c.transfer ? "transfer" : "debit");
+        shown = false;
+        inVoucher([&](TFormCariDekont& w) {
+            QApplication::processEvents();
+            EXPECT_EQ(c.transfer ? static_cast<QWidget*>(w.DBEdit2) : w.DBEdit1, QApplication::focusWidget());
+            w.reject();
+        });
+        OpenAccountVoucher(*main, c.kind);
+        EXPECT_TRUE(shown);
+    }
+}
