@@ -1,9 +1,11 @@
 #include "ui/Layouts.h"
 
 #include "session/SettingsIni.h"
+#include "ui/ListModel.h"
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QWheelEvent>
 #include <QWidget>
@@ -48,11 +50,23 @@ void reportFailure(const std::function<void(const QString&)>& report, const char
         report(QLatin1String(tag) + QString::fromUtf8(e.what()));
 }
 
+// The width a column starts with: room for its caption and usual values
+// when the grid shows a list, 100 pixels otherwise.
+int defaultColumnWidth(const QTableView* grid, int column)
+{
+    const auto* model = qobject_cast<const ListModel*>(grid->model());
+    if (!model)
+        return DefaultColumnWidth;
+    QFont font = grid->font();
+    font.setPointSize(DefaultFontSize);
+    return model->defaultWidth(column, QFontMetrics(font));
+}
+
 void loadColumnWidths(const SettingsIni& ini, const QString& gridSection, QTableView* grid)
 {
     const int count = layoutColumnCount(grid);
     for (int i = 0; i < count; ++i)
-        grid->setColumnWidth(i, ini.ReadSettingInt(gridSection, QString::number(i), DefaultColumnWidth));
+        grid->setColumnWidth(i, ini.ReadSettingInt(gridSection, QString::number(i), defaultColumnWidth(grid, i)));
 }
 
 void loadFontSize(const SettingsIni& ini, const QString& gridSection, QTableView* grid)
@@ -113,7 +127,7 @@ void ResetGridColumns(QTableView* grid)
 {
     const int count = layoutColumnCount(grid);
     for (int i = 0; i < count; ++i)
-        grid->setColumnWidth(i, DefaultColumnWidth);
+        grid->setColumnWidth(i, defaultColumnWidth(grid, i));
     setFontSize(grid, DefaultFontSize);
 }
 

@@ -1,5 +1,8 @@
 #include "ui/ListModel.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "store/Database.h"
 #include "store/Values.h"
 
@@ -127,6 +130,46 @@ void ListModel::fetchMore(const QModelIndex& parent)
     for (auto& row : page)
         m_rows.push_back(std::move(row));
     endInsertRows();
+}
+
+int ListModel::columnIndex(const QByteArray& field) const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return int(c);
+    return -1;
+}
+
+int ListModel::defaultWidth(int column, const QFontMetrics& metrics) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return 100;
+    const ListColumn& c = m_columns[size_t(column)];
+    constexpr int padding = 16;
+    const int caption = metrics.horizontalAdvance(c.caption) + 2 * padding;
+    if (c.width > 0)
+        return std::max(c.width, caption);
+    QString usual;
+    switch (c.format) {
+    case ColumnFormat::Money:
+        usual = Money::fromParts(999999999, 99).toDisplay(m_currency ? m_currency() : QString());
+        break;
+    case ColumnFormat::Quantity:
+        usual = QStringLiteral("99.999,999 Paket");
+        break;
+    case ColumnFormat::Date:
+        usual = QStringLiteral("00.00.0000");
+        break;
+    case ColumnFormat::Time:
+        usual = QStringLiteral("00:00:00");
+        break;
+    case ColumnFormat::Integer:
+        usual = QStringLiteral("9999999");
+        break;
+    case ColumnFormat::Text:
+        return std::max(caption, 100);
+    }
+    return std::max(caption, metrics.horizontalAdvance(usual) + padding);
 }
 
 QString ListModel::format(const QVariant& v, ColumnFormat format) const

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class QFontMetrics;
+
 namespace ferlo {
 
 class Database;
@@ -20,6 +22,10 @@ struct ListColumn {
     QByteArray field; // the column of the list's query
     QString caption;
     ColumnFormat format = ColumnFormat::Text;
+    // The column's width before the person sets one (pixels at the grid's
+    // default font); 0: wide enough for the caption and the usual values
+    // of the format.
+    int width = 0;
 };
 
 // The model behind every list grid: it runs the list's statement and reads
@@ -45,6 +51,8 @@ public:
     const BoundSql& query() const { return m_query; }
     bool isOpen() const { return m_open; }
     const std::vector<ListColumn>& columns() const { return m_columns; }
+    // The shown column of `field` (without case); -1 when none shows it.
+    int columnIndex(const QByteArray& field) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -81,6 +89,11 @@ public:
     // The display text of a value in a column's format; DamagedText for a
     // damaged value. Never throws.
     QString format(const QVariant& value, ColumnFormat format) const;
+
+    // The width `column` starts with (and "Kolonları Sıfırla" returns to):
+    // its own width, or room for its caption and a usual value of its
+    // format ("999.999.999,99 ₺" for money), measured with `metrics`.
+    int defaultWidth(int column, const QFontMetrics& metrics) const;
 
 private:
     std::vector<std::vector<QVariant>> readPage();

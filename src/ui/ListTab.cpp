@@ -6,6 +6,7 @@
 #include "ui/DateBox.h"
 #include "ui/Gradient.h"
 #include "ui/Layouts.h"
+#include "ui/WindowParts.h"
 #include "ui/Messages.h"
 #include "ui/Shell.h"
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,6 +43,8 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
     layout->setSpacing(0);
 
     toolBar = new GradientToolBar(this);
+    // A caption beside each button's picture: a button is never a bare icon.
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolBar->setSettings(&m_shell.session().ini(), reportError);
     layout->addWidget(toolBar);
 
@@ -88,7 +92,7 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
         bar->addWidget(keepSearchBox);
     }
     reloadButton = new QToolButton(filterBar);
-    reloadButton->setText(QStringLiteral("0"));
+    SetButtonIcon(reloadButton, "view-refresh", QStringLiteral("Yenile"));
     reloadButton->setToolTip(m_spec.reloadHint);
     bar->addWidget(reloadButton);
     connect(reloadButton, &QToolButton::clicked, this, [this] {
@@ -111,6 +115,12 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The columns a person reads most come first.
+    for (int to = 0; to < int(m_spec.readFirst.size()); ++to) {
+        const int column = m_model->columnIndex(m_spec.readFirst[size_t(to)]);
+        if (column >= 0)
+            m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(column), to);
+    }
     layout->addWidget(m_grid, 1);
     if (!m_spec.sorts.empty()) {
         m_grid->horizontalHeader()->setSectionsClickable(true);
@@ -153,7 +163,8 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
         totalsAction = addAction(QStringLiteral("Toplam"), QStringLiteral("Toplam"), [this] { sum(); }, false);
     }
     if (m_spec.report)
-        printAction = addAction(QStringLiteral("Yazdır"), QStringLiteral("Yazdır   Ctrl + R"), [this] { print(); });
+        printAction = addAction(QStringLiteral("Yazdır"), QStringLiteral("Yazdır   Ctrl + R"), [this] { print(); }, true,
+                                "document-print");
     popup->addSeparator();
     addAction(QStringLiteral("Kolonları Sıfırla"), QStringLiteral("Kolonları Sıfırla"),
               [this] { m_layout->reset(m_grid); }, false);
@@ -163,9 +174,12 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
 
 ListTab::~ListTab() = default;
 
-QAction* ListTab::addAction(const QString& text, const QString& hint, std::function<void()> action, bool inToolBar)
+QAction* ListTab::addAction(const QString& text, const QString& hint, std::function<void()> action, bool inToolBar,
+                            const char* iconName)
 {
     auto* a = new QAction(text, this);
+    if (iconName)
+        a->setIcon(QIcon::fromTheme(QLatin1String(iconName)));
     a->setToolTip(hint);
     connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
     if (inToolBar)
@@ -329,9 +343,10 @@ void ListTab::setFiltered(bool filtered)
     m_filterInEffect = filtered;
     m_narrowed = false;
     if (showAllAction) {
-        const bool offered = filtered && !m_spec.showAllOnSearchHint.isEmpty();
-        showAllAction->setEnabled(offered);
-        showAllAction->setToolTip(offered ? m_spec.showAllOnSearchHint : QString());
+        // A search narrows the list: the way back to the whole list opens.
+        showAllAction->setEnabled(filtered);
+        const QString& hint = m_spec.showAllOnSearchHint.isEmpty() ? m_showAllHint : m_spec.showAllOnSearchHint;
+        showAllAction->setToolTip(filtered ? hint : QString());
     }
     m_grid->setStyleSheet(filtered ? QString::fromLatin1(kFilteredStyle) : QString());
     if (m_totalsLine)

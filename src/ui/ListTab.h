@@ -81,8 +81,12 @@ struct ListSpec {
     bool dates = false;       // "İlk Tarih" and "Son Tarih" boxes
     bool keepSearch = true;   // the "Aramayı Koru" box
     bool openAtStart = false; // loaded right after login, not on the first visit
-    // When set, a search enables the show-all action too, with this hint.
+    // The hint of the show-all action after a search (every search enables
+    // it); empty: its own hint.
     QString showAllOnSearchHint;
+    // Fields shown first, in this order (the columns a person reads most);
+    // the others follow in their own order.
+    std::vector<QByteArray> readFirst;
     QString reloadHint = QStringLiteral("Yeniden Yükle");
     std::optional<ListReportSpec> report;
     // The totals line: money (or quantity) fields summed on demand.
@@ -133,7 +137,9 @@ public:
 
     // Adds an action to the tool bar and the pop-up menu; `hint` is the
     // tool tip ("Düzenle   Ctrl + D").
-    QAction* addAction(const QString& text, const QString& hint, std::function<void()> action, bool toolBar = true);
+    // `iconName`: the desktop theme's picture beside the caption.
+    QAction* addAction(const QString& text, const QString& hint, std::function<void()> action, bool toolBar = true,
+                       const char* iconName = nullptr);
     // The edit action: double click runs it.
     void setEditAction(QAction* action) { m_editAction = action; }
 

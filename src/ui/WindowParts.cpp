@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QKeyEvent>
@@ -60,6 +61,17 @@ bool AppendTurkishCapital(QLineEdit& box, const QString& typed)
         box.setText(box.text() + TurkishUpper(typed));
     box.setCursorPosition(int(box.text().size()));
     return true;
+}
+
+void SetButtonIcon(QAbstractButton* button, const char* iconName, const QString& caption)
+{
+    const QIcon icon = QIcon::fromTheme(QLatin1String(iconName));
+    if (icon.isNull()) {
+        button->setText(caption);
+        return;
+    }
+    button->setIcon(icon);
+    button->setText(QString());
 }
 
 namespace {

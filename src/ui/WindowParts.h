@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,12 @@ bool TakeEscapeOnRelease(QEvent* event, const std::function<void()>& cancel);
 // wherever the caret was, and the caret goes to the end; a full box takes
 // nothing. True when `typed` was such a letter (the key is taken).
 bool AppendTurkishCapital(QLineEdit& box, const QString& typed);
+
+// --- buttons ------------------------------------------------------------------
+
+// The desktop theme's picture `iconName` on `button`; where the theme has
+// none, the readable `caption` instead.
+void SetButtonIcon(QAbstractButton* button, const char* iconName, const QString& caption);
 
 // --- boxes ------------------------------------------------------------------
 

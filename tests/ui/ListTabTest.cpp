@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
 
@@ -259,6 +260,26 @@ TEST_F(ListFrame, ClosingAsksUnlessSwitchedOffOrQuickExit)
     EXPECT_GT(main->session().ini().ReadSettingInt("Frm1", "Width", 0), 0);
 }
 
+TEST_F(ListFrame, ColumnsStartWideEnoughForTheirValuesAndTheResetReturnsThere)
+{
+    main->showMainTab(TForm1::TabKasa);
+    QFont font = list->grid()->font();
+    font.setPointSize(9);
+    const QFontMetrics metrics(font);
+    const int money = list->grid()->columnWidth(2);
+    EXPECT_GE(money, metrics.horizontalAdvance(QStringLiteral("999.999.999,99 ") +
+                                               main->session().settings().ParaBirimi))
+        << "an amount of nine digits is read whole";
+    EXPECT_GE(list->grid()->columnWidth(1), 100);
+
+    // A width the person sets is kept; "Kolonları Sıfırla" goes back.
+    list->grid()->setColumnWidth(2, 40);
+    list->reload();
+    EXPECT_EQ(40, list->grid()->columnWidth(2));
+    list->layoutState().reset(list->grid());
+    EXPECT_EQ(money, list->grid()->columnWidth(2));
+}
+
 TEST_F(ListFrame, OnlyChangedGridLayoutsAreWrittenAtExit)
 {
     main->showMainTab(TForm1::TabKasa);
@@ -267,7 +288,7 @@ TEST_F(ListFrame, OnlyChangedGridLayoutsAreWrittenAtExit)
     main->close();
     EXPECT_TRUE(messages.isEmpty()) << "KSR/S 0: no question";
     EXPECT_EQ(9, main->session().ini().ReadSettingInt("TKGrd", "F", -1));
-    EXPECT_EQ(100, main->session().ini().ReadSettingInt("TKGrd", "2", -1));
+    EXPECT_EQ(list->grid()->columnWidth(2), main->session().ini().ReadSettingInt("TKGrd", "2", -1));
     EXPECT_EQ(-1, main->session().ini().ReadSettingInt("FTRGrd", "F", -1)) << "an untouched grid is not written";
 }
 

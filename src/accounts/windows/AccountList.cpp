@@ -37,12 +37,12 @@ std::vector<ListColumn> accountColumns()
 {
     return {{"ID", "Cari No", ColumnFormat::Integer},
             {"Tarih", "Kayıt Tarihi", ColumnFormat::Date},
-            {"Unvan", "Ünvan", ColumnFormat::Text},
+            {"Unvan", "Ünvan", ColumnFormat::Text, 250},
             {"Yetkili", "Yetkili", ColumnFormat::Text},
             {"Gsm", "GSM", ColumnFormat::Text},
             {"Tel", "Tel", ColumnFormat::Text},
             {"Fax", "GSM2", ColumnFormat::Text},
-            {"Adres", "Adres", ColumnFormat::Text},
+            {"Adres", "Adres", ColumnFormat::Text, 200},
             {"il", "il", ColumnFormat::Text},
             {"ilce", "ilçe", ColumnFormat::Text},
             {"VergiDaire", "Vergi Dairesi", ColumnFormat::Text},
@@ -150,6 +150,8 @@ ListTab* InstallAccountList(Shell& shell)
     definition.openAtStart = true; // its row is the current account of the program
     definition.reloadHint = QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L");
     definition.sorts = accountSorts();
+    // The title and the balances without scrolling.
+    definition.readFirst = {"ID", "Unvan", "Borc", "Alacak", "Bakiye"};
     definition.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
         if (role == Qt::BackgroundRole && model.value(row, "Hesap").toString() == QLatin1String("Pasif"))
             return QColor(0xC0, 0xC0, 0xC0);
@@ -196,33 +198,42 @@ ListTab* InstallAccountList(Shell& shell)
     ListTab& l = *list;
 
     auto allowed = [&shell] { return MayAddOrChange(shell.session().currentUser().Cari); };
-    QAction* add = l.addAction(QStringLiteral("Yeni Cari Ekle"),
-                               QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. Ekle.  Ctrl + E"), [&shell, allowed] {
-                                   if (!allowed())
-                                       return;
-                                   if (const auto id = OpenAccountCard(shell, 0, 1))
-                                       ShowAccount(shell, *id);
-                               });
+    // After a card window the whole list stands on the account saved last
+    // (the title typed into a new card narrows it only while it is typed).
+    auto standOnSaved = [&l](std::optional<qint64> id) {
+        if (!id)
+            return;
+        if (l.narrowed())
+            l.reload();
+        l.selectId(*id);
+    };
+    QAction* add = l.addAction(
+        QStringLiteral("Yeni Cari Ekle"), QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. Ekle.  Ctrl + E"),
+        [&shell, allowed, standOnSaved] {
+            if (allowed())
+                standOnSaved(OpenAccountCard(shell, 0, 1));
+        },
+        true, "document-new");
     QAction* edit = l.addAction(
         QStringLiteral("Değiştir"),
         QStringLiteral("Müşteri , Ürün Tedarikcisi , Eleman Vb. İletişim Bilgilerini Değiştir.  Ctrl + D"),
-        [&shell, &l, allowed] {
-            if (!allowed() || l.currentId() <= 0)
-                return;
-            if (const auto id = OpenAccountCard(shell, l.currentId(), 2))
-                ShowAccount(shell, *id);
-        });
+        [&shell, &l, allowed, standOnSaved] {
+            if (allowed() && l.currentId() > 0)
+                standOnSaved(OpenAccountCard(shell, l.currentId(), 2));
+        },
+        true, "document-edit");
     l.setEditAction(edit);
-    QAction* note = l.addAction(QStringLiteral("Not"), QStringLiteral("Not   Ctrl+N"), [&shell, &l, allowed] {
-        if (!allowed() || l.currentId() <= 0)
-            return;
-        if (const auto id = OpenAccountCard(shell, l.currentId(), 3))
-            ShowAccount(shell, *id);
-    });
+    QAction* note = l.addAction(
+        QStringLiteral("Not"), QStringLiteral("Not   Ctrl+N"),
+        [&shell, &l, allowed, standOnSaved] {
+            if (allowed() && l.currentId() > 0)
+                standOnSaved(OpenAccountCard(shell, l.currentId(), 3));
+        },
+        true, "document-properties");
     QAction* remove = l.addAction(
         QStringLiteral("Sil"),
         QStringLiteral("Cari'nin Bütün İletişim Bilgileri Ve Yaptığı Parasal İşlemlerini Sil.  Ctrl + S"),
-        [&shell, &l] { DeleteCurrentAccount(shell, l); });
+        [&shell, &l] { DeleteCurrentAccount(shell, l); }, true, "edit-delete");
     QAction* showAll =
         l.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L"));
     l.addAction(QStringLiteral("Listeyi Topla"), QStringLiteral("Listeyi Topla"), [&shell] { MenuItem40Click(shell); },

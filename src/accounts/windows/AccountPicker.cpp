@@ -148,7 +148,7 @@ PickerMode AccountPickerMode()
     mode.columns = {
         {"ID", QStringLiteral("Cari No"), ColumnFormat::Integer},
         {"Tarih", QStringLiteral("Kayıt Tarihi"), ColumnFormat::Date},
-        {"Unvan", QStringLiteral("Ünvan")},
+        {"Unvan", QStringLiteral("Ünvan"), ColumnFormat::Text, 250},
         {"Yetkili", QStringLiteral("Yetkili")},
         {"Gsm", QStringLiteral("GSM")},
         {"Tel", QStringLiteral("Tel")},
@@ -160,7 +160,7 @@ PickerMode AccountPickerMode()
         {"VergiNo", QStringLiteral("Vergi No")},
         {"EPosta", QStringLiteral("E-Posta")},
         {"Web", QStringLiteral("Web")},
-        {"CLimit", QStringLiteral("Cari Risk Limiti")},
+        {"CLimit", QStringLiteral("Cari Risk Limiti"), ColumnFormat::Money},
         {"Hesap", QStringLiteral("Aktif-Pasif")},
         {"STarih", QStringLiteral("Son İşlem Tarihi"), ColumnFormat::Date},
         {"Borc", QStringLiteral("Borç"), ColumnFormat::Money},

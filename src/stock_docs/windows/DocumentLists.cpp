@@ -30,7 +30,7 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
         {"Tarih", QStringLiteral("Tarih"), ColumnFormat::Date},
         {"Saat", QStringLiteral("Saat"), ColumnFormat::Time},
         {"Tur", noun + QStringLiteral(" Türü"), ColumnFormat::Text},
-        {"Unvan", QStringLiteral("Cari Ünvan"), ColumnFormat::Text},
+        {"Unvan", QStringLiteral("Cari Ünvan"), ColumnFormat::Text, 250},
         {"Aciklama", QStringLiteral("Açıklama"), ColumnFormat::Text},
         {"Tutar", QStringLiteral("Tutar"), ColumnFormat::Money},
         {"Durum", QStringLiteral("Durum"), ColumnFormat::Text},

@@ -4,7 +4,10 @@
 #include "app/MainWindowFixture.h"
 
 #include "accounts/windows/AccountList.h"
+#include "accounts/windows/TForm2.h"
 #include "store/Posting.h"
+#include "ui/Gradient.h"
+#include "ui/Layouts.h"
 #include "ui/ListTab.h"
 #include "ui/NotificationPopup.h"
 
@@ -155,4 +158,47 @@ TEST_F(AccountListTest, AnAccountThatWasUsedIsNotDeleted)
     DeleteCurrentAccount(*main, *list);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(1, main->session().db()->scalarInt("select count(*) from Cari where ID=2"));
+}
+
+TEST_F(AccountListTest, ASearchOpensTheWayBackAndASavedCardLeavesEveryAccountInView)
+{
+    ASSERT_NE(nullptr, list->showAllAction);
+    EXPECT_FALSE(list->showAllAction->isEnabled());
+    list->searchBox->setText("C");
+    EXPECT_TRUE(list->showAllAction->isEnabled()) << "after a search Tümü is offered";
+    list->showAllAction->trigger();
+    EXPECT_EQ(QList<qint64>({1, 2, 3, 4}), shownIds());
+    EXPECT_FALSE(list->showAllAction->isEnabled());
+
+    // A changed card saved from the list: every account stays in view, on
+    // the saved one.
+    ASSERT_TRUE(list->selectId(3));
+    whenShown<TForm2>([](TForm2& w) {
+        w.Edit1->setText(QStringLiteral("CAN KIRTASİYE LTD"));
+        w.BitBtn3->click();
+    });
+    QAction* edit = nullptr;
+    for (QAction* a : list->toolBar->actions())
+        if (a->text() == QStringLiteral("Değiştir"))
+            edit = a;
+    ASSERT_NE(nullptr, edit);
+    edit->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(QList<qint64>({1, 2, 3, 4}), shownIds());
+    EXPECT_FALSE(list->narrowed());
+    EXPECT_EQ(3, list->currentId());
+    EXPECT_EQ(QVariant(QStringLiteral("CAN KIRTASİYE LTD")), list->model()->value(list->currentRow(), "Unvan"));
+}
+
+TEST_F(AccountListTest, TheTitleAndTheBalancesAreReadWithoutScrolling)
+{
+    QHeaderView* header = list->grid()->horizontalHeader();
+    int right = 0;
+    for (const char* field : {"Unvan", "Borc", "Alacak", "Bakiye"}) {
+        const int column = list->model()->columnIndex(field);
+        ASSERT_GE(column, 0) << field;
+        right = std::max(right, header->sectionViewportPosition(column) + header->sectionSize(column));
+    }
+    EXPECT_LE(right, 1366 - 40) << "inside a 1366-pixel-wide window";
+    EXPECT_GE(list->grid()->columnWidth(list->model()->columnIndex("Unvan")), 250);
 }
