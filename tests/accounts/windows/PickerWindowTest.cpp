@@ -204,7 +204,7 @@ TEST_F(Picker, ClosingWithoutAChoiceLeavesTheValuesAndWritesAChangedLayout)
     EXPECT_EQ(14, main->session().ini().ReadSettingInt("CSGGrdC", "F", 0)) << "not written by the closes above";
     PickAccount(*main);
     EXPECT_EQ(9, main->session().ini().ReadSettingInt("CSGGrdC", "F", 0));
-    EXPECT_EQ(100, main->session().ini().ReadSettingInt("CSGGrdC", "2", 0));
+    EXPECT_EQ(250, main->session().ini().ReadSettingInt("CSGGrdC", "2", 0)) << "the title's own width";
     EXPECT_GE(main->session().ini().ReadSettingInt("CSGC", "Width", 0), 1000);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
