@@ -23,6 +23,12 @@ ModalHandler& modalHandler()
     return handler;
 }
 
+} // namespace
+
+void CentreOnParent(QWidget& window);
+
+namespace {
+
 // Puts a window in the middle of its parent when it shows (of the screen
 // while the parent is not on it yet), once its size is known. A window that
 // was placed already (a saved layout) keeps its place.
@@ -35,14 +41,7 @@ protected:
     {
         auto* window = qobject_cast<QWidget*>(watched);
         if (window && event->type() == QEvent::Show && !window->isFullScreen() && !window->isMaximized()) {
-            const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-            QRect area;
-            if (parent && parent->isVisible())
-                area = parent->frameGeometry();
-            else if (const QScreen* screen = QGuiApplication::primaryScreen())
-                area = screen->availableGeometry();
-            if (area.isValid())
-                window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+            CentreOnParent(*window);
             deleteLater();
         }
         return false;
@@ -101,6 +100,18 @@ bool ShowMessage(MessageKind kind, const QString& text, QWidget* parent, bool wi
     }
     centreWhenShown(box);
     return box.exec() == QMessageBox::Ok;
+}
+
+void CentreOnParent(QWidget& window)
+{
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    QRect area;
+    if (parent && parent->isVisible())
+        area = parent->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
 }
 
 int ExecModal(QDialog& dialog)

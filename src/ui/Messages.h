@@ -29,6 +29,11 @@ inline bool WarningOkCancel(const QString& text, QWidget* parent = nullptr)
     return ShowMessage(MessageKind::Warning, text, parent, true);
 }
 
+// Puts `window` in the middle of its parent's window, or of the screen
+// while the parent is not shown (message boxes and modal windows do this by
+// themselves when they show).
+void CentreOnParent(QWidget& window);
+
 // Shows `dialog` modally and returns its result code.
 int ExecModal(QDialog& dialog);
 

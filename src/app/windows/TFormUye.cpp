@@ -14,8 +14,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace ferlo {
@@ -66,6 +68,8 @@ TFormUye::TFormUye(TForm1& main, QWidget* parent) : QDialog(parent ? parent : &m
     Edit8 = new QLineEdit(Panel10);
     Edit8->setObjectName(QStringLiteral("Edit8"));
     Edit8->setReadOnly(true);
+    // Room for a path a person can read.
+    Edit8->setMinimumWidth(480);
     BitBtn2 = button(QStringLiteral("Gözat"), "BitBtn2", Panel10);
     pathRow->addWidget(Edit8);
     pathRow->addWidget(BitBtn2);
@@ -74,6 +78,9 @@ TFormUye::TFormUye(TForm1& main, QWidget* parent) : QDialog(parent ? parent : &m
     BitBtn7 = button(QStringLiteral("Yükle"), "BitBtn7", Panel10);
     BitBtn7->setEnabled(false);
     BitBtn6 = button(QStringLiteral("İptal"), "BitBtn6", Panel10);
+    BackButton = button(QStringLiteral("Geri"), "BackButton", Panel10);
+    BackButton->setToolTip(QStringLiteral("İlk Kurulum Seçimine Dön"));
+    restoreButtons->addWidget(BackButton);
     restoreButtons->addStretch();
     restoreButtons->addWidget(BitBtn7);
     restoreButtons->addWidget(BitBtn6);
@@ -86,6 +93,17 @@ TFormUye::TFormUye(TForm1& main, QWidget* parent) : QDialog(parent ? parent : &m
     connect(BitBtn2, &QPushButton::clicked, this, &TFormUye::BitBtn2Click);
     connect(BitBtn7, &QPushButton::clicked, this, &TFormUye::BitBtn7Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TFormUye::CancelClick);
+    connect(BackButton, &QPushButton::clicked, this, &TFormUye::BackClick);
+}
+
+void TFormUye::BackClick()
+{
+    Panel10->hide();
+    Panel13->show();
+    setWindowTitle(QStringLiteral("Ferlo Pro İLK KURULUM ( SEÇİM )"));
+    adjustSize();
+    CentreOnParent(*this);
+    RadioButton3->setFocus();
 }
 
 void TFormUye::CancelClick()
@@ -111,6 +129,8 @@ void TFormUye::BitBtn12Click()
         Panel10->show();
         setWindowTitle(QStringLiteral("YEDEK YÜKLE"));
         adjustSize();
+        CentreOnParent(*this);
+        BitBtn2->setFocus();
         return;
     }
     BitBtn12->setEnabled(false);
@@ -123,6 +143,21 @@ void TFormUye::BitBtn2Click()
     BitBtn2->setEnabled(false);
     QFileDialog dialog(this, QStringLiteral("Yedek Dosyasını Bul"));
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog, in Turkish with the program's locale (dates
+    // "dd.MM.yyyy"); a desktop's native one would follow the machine.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(QLocale());
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Konum:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dosya Adı:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dosya Türü:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Aç"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("İptal"));
+    // The type and date columns come from the machine in its own language:
+    // the name and the size are what a backup is chosen by.
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        view->hideColumn(2);
+        view->hideColumn(3);
+    }
     dialog.setNameFilters({QStringLiteral("Firma Yedeği (*.pmdyedek)"), QStringLiteral("*.pmd (*.pmd)")});
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         BitBtn2->setEnabled(true);

@@ -22,6 +22,7 @@ public:
     void BitBtn2Click();  // "Gözat"
     void BitBtn7Click();  // "Yükle"
     void CancelClick();   // "İptal": the program ends
+    void BackClick();     // "Geri": from the restore panel back to the choice
     void CreateFirstPassword();
 
     QWidget* Panel13 = nullptr; // the choice
@@ -34,6 +35,7 @@ public:
     QPushButton* BitBtn2 = nullptr;
     QPushButton* BitBtn7 = nullptr;
     QPushButton* BitBtn6 = nullptr;
+    QPushButton* BackButton = nullptr; // "Geri"
 
 public slots:
     void reject() override;

@@ -384,3 +384,22 @@ TEST_F(Working, NoAutomaticBackupByDefaultAndAWarningForAMissingFolder)
     main->BackupDatabase(QDir(m_home.path()).filePath("Yedek"));
     EXPECT_EQ(QStringList({"Yedekleme Başarılı."}), messages);
 }
+
+TEST_F(Startup, TheRestorePanelLeadsBackToTheFirstRunChoice)
+{
+    bool walked = false;
+    whenShown<TFormUye>([&](TFormUye& w) {
+        w.RadioButton3->setChecked(true);
+        w.BitBtn12->click();
+        EXPECT_TRUE(w.Panel10->isVisibleTo(&w));
+        EXPECT_FALSE(w.Panel13->isVisibleTo(&w));
+        w.BackButton->click();
+        EXPECT_TRUE(w.Panel13->isVisibleTo(&w)) << "back to the choice, the program still running";
+        EXPECT_FALSE(w.Panel10->isVisibleTo(&w));
+        walked = true;
+        w.BitBtn11->click(); // "İptal" of the choice ends the program
+    });
+    auto main = start();
+    EXPECT_TRUE(walked);
+    EXPECT_FALSE(started);
+}
