@@ -125,7 +125,7 @@ TEST_F(StockListRulesTest, QuantitiesWithTheUnitAndTheDocumentOfAMovement)
     };
     for (const auto& [hundredths, unit, expected] : cases)
         EXPECT_EQ(QString::fromUtf8(expected),
-                  QuantityWithUnit(Quantity::fromHundredths(hundredths), QString::fromUtf8(unit)));
+                  QuantityWithUnit(Quantity::fromThousandths(hundredths * 10), QString::fromUtf8(unit)));
 
     EXPECT_FALSE(MovementOfInvoice(0));
     EXPECT_TRUE(MovementOfInvoice(1));
