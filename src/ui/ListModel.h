@@ -20,6 +20,7 @@ struct ListColumn {
     QByteArray field; // the column of the list's query
     QString caption;
     ColumnFormat format = ColumnFormat::Text;
+    QByteArray unit = {}; // a quantity's unit: the field of its row that holds it ("5,00 Adet")
 };
 
 // The model behind every list grid: it runs the list's statement and reads
@@ -78,9 +79,9 @@ public:
     // amount beyond Money's range): the list goes on showing its rows.
     static constexpr char DamagedText[] = "#HATA";
 
-    // The display text of a value in a column's format; DamagedText for a
-    // damaged value. Never throws.
-    QString format(const QVariant& value, ColumnFormat format) const;
+    // The display text of a value in a column's format, a quantity followed
+    // by `unit`; DamagedText for a damaged value. Never throws.
+    QString format(const QVariant& value, ColumnFormat format, const QString& unit = QString()) const;
 
 private:
     std::vector<std::vector<QVariant>> readPage();
