@@ -1,5 +1,7 @@
 #include "stock_docs/StockLists.h"
 
+#include "store/Database.h"
+
 #include <QLatin1String>
 
 namespace ferlo {
@@ -22,7 +24,10 @@ const char* movementColumn(const QString& caption)
 
 const QString AllMovementsSelect = QStringLiteral(
     "select StokData.ID,StokData.Tarih,StokData.Saat,StokData.Tur,Stok.StokAdi,StokData.Aciklama,StokData.Giren,"
-    "StokData.Cikan from StokData INNER JOIN Stok ON Stok.ID=StokData.StokID where ");
+    "StokData.Cikan,Stok.Birim from StokData INNER JOIN Stok ON Stok.ID=StokData.StokID where ");
+
+const QString AccountSelect =
+    QStringLiteral("select *,(select Birim from Stok where Stok.ID=StokData.StokID) as Birim from StokData where ");
 
 // "Tur=:Tur and " for a kind other than "Tümü".
 void addKind(BoundSql& bound, const QString& kind, const QString& column)
@@ -71,13 +76,13 @@ const QStringList& fields()
 
 BoundSql StockAccountList(qint64 stokId)
 {
-    return BoundSql{QStringLiteral("select * from StokData where StokID=:ID"), {{":ID", stokId}}};
+    return BoundSql{AccountSelect + QStringLiteral("StokID=:ID"), {{":ID", stokId}}};
 }
 
 BoundSql FilterStockMovements(qint64 stokId, const QString& kind, const QString& text, const QDate& first,
                               const QDate& last)
 {
-    BoundSql bound{QStringLiteral("select * from StokData where "), {}};
+    BoundSql bound{AccountSelect, {}};
     addKind(bound, kind, QStringLiteral("Tur"));
     bound.sql += QStringLiteral("Aciklama Like :Ara");
     bound.params.push_back({":Ara", text + QLatin1Char('%')});
@@ -111,15 +116,11 @@ BoundSql FilterAllStockMovements(const QString& kind, const QString& field, cons
     return bound;
 }
 
-QString QuantityWithUnit(Quantity quantity, const QString& unit)
+QString SharedUnit(Database& db, const BoundSql& list)
 {
-    QString text = quantity.toDisplay();
-    // "12,50" -> "12,5", "12,00" -> "12".
-    while (text.endsWith(QLatin1Char('0')) && text.contains(QLatin1Char(',')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
+    Query q = db.query(BoundSql{
+        QStringLiteral("select count(distinct coalesce(Birim,'')),max(Birim) from (%1)").arg(list.sql), list.params});
+    return q.next() && q.integer(0) == 1 ? q.text(1) : QString();
 }
 
 bool MovementOfInvoice(qint64 fistId)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/Money.h"
 #include "store/Statement.h"
 
 #include <QDate>
@@ -9,10 +8,13 @@
 
 namespace ferlo {
 
+class Database;
+
 // The statements of the two movement lists of the stock tab: the movements
 // of one stock card ("Stok Hesabı") and the movements of all stocks
-// ("Hareketler"). Typed text and the chosen kind are always bound values;
-// columns come from fixed lists only.
+// ("Hareketler"). Each row carries its card's unit as "Birim". Typed text
+// and the chosen kind are always bound values; columns come from fixed
+// lists only.
 
 namespace StockMovementFilter {
 // "Tümü" (the default), "Stok Giriş", "Stok Çıkış", "Stok Sayım Fişi".
@@ -40,9 +42,10 @@ BoundSql AllStockMovementsOn(const QDate& day);
 BoundSql FilterAllStockMovements(const QString& kind, const QString& field, const QString& text, const QDate& first,
                                  const QDate& last, const QDate& today);
 
-// A quantity as the stock lists show it next to the card's unit: grouped,
-// no trailing decimal zeros, then the unit ("1.234,5 KG", "12 Adet").
-QString QuantityWithUnit(Quantity quantity, const QString& unit);
+// The unit of a sum over the rows of a stock list (rows that carry
+// "Birim"): the one unit they all share; empty when their units differ or
+// they have none. Errors raise.
+QString SharedUnit(Database& db, const BoundSql& list);
 
 // The document a movement was made by: FistID 1 to 16 are invoices, any
 // other a dispatch note.

@@ -36,6 +36,12 @@ std::optional<FoundStock> FindStock(Database& db, const QString& by, const QStri
     return s;
 }
 
+QString StockCardCaption(Database& db, qint64 stokId)
+{
+    const std::optional<FoundStock> card = FindStock(db, QStringLiteral("StokNo"), QString::number(stokId));
+    return card ? QStringLiteral("Stok: %1 - %2").arg(QString::number(card->ID), card->StokAdi) : QString();
+}
+
 namespace StockSearch {
 
 namespace {

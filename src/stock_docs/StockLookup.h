@@ -31,6 +31,10 @@ struct FoundStock {
 // when no card has it, or for another "by".
 std::optional<FoundStock> FindStock(Database& db, const QString& by, const QString& value);
 
+// How a window names the stock card it is about: "Stok: 12 - ÇAY 1000 GR";
+// empty when no card has that number. Errors raise.
+QString StockCardCaption(Database& db, qint64 stokId);
+
 // The stock search of the stock list, the card window, the picker and the
 // bulk price update: the field by its caption ("Stok No", "Stok Adı" ...,
 // from the fixed list below; an unknown caption finds nothing), the

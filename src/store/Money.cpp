@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,14 +9,6 @@
 namespace ferlo {
 
 namespace {
-
-constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
-
-[[noreturn]] void throwOverflow(const char* what)
-{
-    throw std::overflow_error(what);
-}
 
 // n / d rounded to the nearest integer, an exact half to the even neighbour.
 // d must be positive.
@@ -31,21 +22,19 @@ __int128 divideHalfEven(__int128 n, __int128 d)
     return q;
 }
 
-// A count of hundredths as "#,##0.00" with '.' between thousands and ','
-// before the decimals. Integer arithmetic only, so every int64 is exact.
-QString groupedHundredths(std::int64_t hundredths)
+// A count of 1/10^decimals as "#,##0" and its decimals, with '.' between
+// thousands and ',' before the decimals ("1.234,50" for 123450 and 2).
+// Integer arithmetic only, so every int64 is exact.
+QString groupedDecimal(std::int64_t count, int decimals)
 {
-    const bool negative = hundredths < 0;
+    const bool negative = count < 0;
     // Unsigned magnitude so that the int64 minimum needs no special case.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
-                                             : static_cast<std::uint64_t>(hundredths);
-    std::uint64_t whole = magnitude / 100;
-    const unsigned cents = static_cast<unsigned>(magnitude % 100);
+    std::uint64_t whole = negative ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
 
     // Built backwards: decimals, mark, then the whole part in groups of three.
     std::string reversed;
-    reversed += static_cast<char>('0' + cents % 10);
-    reversed += static_cast<char>('0' + cents / 10);
+    for (int k = 0; k < decimals; ++k, whole /= 10)
+        reversed += static_cast<char>('0' + whole % 10);
     reversed += ',';
     int digits = 0;
     do {
@@ -66,15 +55,18 @@ enum class Form {
     // decimals; no grouping.
     Plain,
     // "1.234.567,8", ",5", "12,": Turkish grouping dots in threes, a decimal
-    // comma; decimals beyond the allowed number round half to even.
+    // comma.
     Typed,
 };
+
+// What becomes of decimals beyond the allowed number.
+enum class Beyond { Refuse, RoundHalfEven };
 
 // The count of 1/10^decimals that `text` writes in `form`, blanks around it
 // ignored; nothing for any other text. Digits are taken one by one into an
 // integer; a count far beyond every limit stops growing there, so the
 // caller's range check refuses it without any wrapping.
-std::optional<__int128> readDecimal(const QString& text, int decimals, Form form)
+std::optional<__int128> readDecimal(const QString& text, int decimals, Form form, Beyond beyond)
 {
     constexpr __int128 Ceiling = __int128(1) << 100;
     const QString t = text.trimmed();
@@ -113,7 +105,7 @@ std::optional<__int128> readDecimal(const QString& text, int decimals, Form form
     if (grouped && groupDigits != 3)
         return std::nullopt;
 
-    // The decimals; in the typed form the first dropped digit and whether
+    // The decimals; where they round, the first dropped digit and whether
     // any later one is not zero decide the rounding.
     const bool mark = i < n && (t[i] == u',' || (form == Form::Plain && t[i] == u'.'));
     int fractionDigits = 0;
@@ -124,7 +116,7 @@ std::optional<__int128> readDecimal(const QString& text, int decimals, Form form
             const int d = digitAt(i);
             if (fractionDigits < decimals)
                 append(d);
-            else if (form == Form::Plain)
+            else if (beyond == Beyond::Refuse)
                 return std::nullopt;
             else if (fractionDigits == decimals)
                 firstDropped = d;
@@ -148,7 +140,22 @@ std::optional<__int128> readDecimal(const QString& text, int decimals, Form form
 // Four-decimal units rounded to hundredths, half to even; never overflows.
 std::int64_t unitsToHundredths(std::int64_t units)
 {
-    return static_cast<std::int64_t>(divideHalfEven(units, Money::Scale / Quantity::Scale));
+    return static_cast<std::int64_t>(divideHalfEven(units, Money::Scale / 100));
+}
+
+// The value `text` writes in `form`, with at most as many decimals as T
+// holds; false for anything else and for a value beyond ±T::MaxUnits.
+template <class T>
+bool readValue(const QString& text, Form form, Beyond beyond, T (*make)(std::int64_t), T* out)
+{
+    int decimals = 0;
+    for (std::int64_t s = T::Scale; s > 1; s /= 10)
+        ++decimals;
+    const std::optional<__int128> count = readDecimal(text, decimals, form, beyond);
+    if (!count || !T::inRange(*count))
+        return false;
+    *out = make(static_cast<std::int64_t>(*count));
+    return true;
 }
 
 } // namespace
@@ -161,7 +168,7 @@ Money Money::fromParts(std::int64_t whole, int hundredths)
         throw std::invalid_argument("Money::fromParts: hundredths must be 0..99");
     const __int128 fraction = static_cast<__int128>(hundredths) * (Scale / 100);
     const __int128 units = static_cast<__int128>(whole) * Scale + (whole < 0 ? -fraction : fraction);
-    return Money(checked(units, "Money::fromParts: out of range"));
+    return make(units, "Money::fromParts: out of range");
 }
 
 Money Money::fromDouble(double value)
@@ -170,7 +177,7 @@ Money Money::fromDouble(double value)
     // formed, so that it fits an integer.
     constexpr double Far = 2.0 * static_cast<double>(MaxUnits + 1) / Scale;
     if (!(std::fabs(value) < Far))
-        throwOverflow("Money::fromDouble: out of range");
+        throw std::overflow_error("Money::fromDouble: out of range");
     // The nearest count to the exact binary value. The product rounded to a
     // double is not enough: a REAL between 2^38 and 2^39 units lies up to
     // 0.3 of a count from the count it was written from, and rounding the
@@ -184,57 +191,28 @@ Money Money::fromDouble(double value)
         nearest += 1;
     else if (rest < -0.5)
         nearest -= 1;
-    return Money(checked(static_cast<std::int64_t>(nearest), "Money::fromDouble: out of range"));
+    return make(static_cast<std::int64_t>(nearest), "Money::fromDouble: out of range");
 }
-
-namespace {
-
-bool readMoney(const QString& text, Form form, Money* out)
-{
-    const std::optional<__int128> units = readDecimal(text, 4, form);
-    if (!units || !Money::inRange(*units))
-        return false;
-    *out = Money::fromUnits(static_cast<std::int64_t>(*units));
-    return true;
-}
-
-} // namespace
 
 bool Money::parse(const QString& text, Money* out)
 {
-    return readMoney(text, Form::Plain, out);
+    return readValue(text, Form::Plain, Beyond::Refuse, &Money::fromUnits, out);
 }
 
 bool Money::parseTyped(const QString& text, Money* out)
 {
-    return readMoney(text, Form::Typed, out);
+    return readValue(text, Form::Typed, Beyond::RoundHalfEven, &Money::fromUnits, out);
 }
 
 Money Money::roundedTo2() const
 {
-    return Money(checked(static_cast<__int128>(unitsToHundredths(m_units)) * (Scale / 100),
-                         "Money::roundedTo2: out of range"));
-}
-
-Money Money::operator+(Money other) const
-{
-    return Money(checked(static_cast<__int128>(m_units) + other.m_units, "Money: sum out of range"));
-}
-
-Money Money::operator-(Money other) const
-{
-    return Money(checked(static_cast<__int128>(m_units) - other.m_units, "Money: difference out of range"));
-}
-
-Money Money::operator-() const
-{
-    return Money(checked(-static_cast<__int128>(m_units), "Money: negation out of range"));
+    return make(static_cast<__int128>(unitsToHundredths(m_count)) * (Scale / 100), "Money::roundedTo2: out of range");
 }
 
 Money Money::operator*(const Quantity& quantity) const
 {
-    const __int128 product = static_cast<__int128>(m_units) * quantity.hundredths();
-    return Money(checked(divideHalfEven(product, Quantity::Scale), "Money: product out of range"));
+    const __int128 product = static_cast<__int128>(m_count) * quantity.thousandths();
+    return make(divideHalfEven(product, Quantity::Scale), "Money: product out of range");
 }
 
 QString Money::toDisplay(const QString& currency) const
@@ -248,74 +226,39 @@ QString Money::toDisplay(const QString& currency) const
 QString Money::toGroupedText() const
 {
     // Same rounding as roundedTo2(), kept in hundredths so it cannot overflow.
-    return groupedHundredths(unitsToHundredths(m_units));
+    return groupedDecimal(unitsToHundredths(m_count), 2);
 }
 
 // ------------------------------------------------------------- Quantity
 
 Quantity Quantity::fromInt(std::int64_t whole)
 {
-    std::int64_t h;
-    if (__builtin_mul_overflow(whole, Scale, &h))
-        throwOverflow("Quantity::fromInt: out of range");
-    return Quantity(h);
+    return make(static_cast<__int128>(whole) * Scale, "Quantity::fromInt: out of range");
 }
 
 Quantity Quantity::fromDouble(double value)
 {
-    return Quantity(unitsToHundredths(Money::fromDouble(value).units()));
+    return make(divideHalfEven(Money::fromDouble(value).units(), Money::Scale / Scale),
+                "Quantity::fromDouble: out of range");
 }
-
-namespace {
-
-bool readQuantity(const QString& text, Form form, Quantity* out)
-{
-    const std::optional<__int128> h = readDecimal(text, 2, form);
-    if (!h || *h > Int64Max || *h < Int64Min)
-        return false;
-    *out = Quantity::fromHundredths(static_cast<std::int64_t>(*h));
-    return true;
-}
-
-} // namespace
 
 bool Quantity::parse(const QString& text, Quantity* out)
 {
-    return readQuantity(text, Form::Plain, out);
+    return readValue(text, Form::Plain, Beyond::Refuse, &Quantity::fromThousandths, out);
 }
 
 bool Quantity::parseTyped(const QString& text, Quantity* out)
 {
-    return readQuantity(text, Form::Typed, out);
+    return readValue(text, Form::Typed, Beyond::Refuse, &Quantity::fromThousandths, out);
 }
 
-Quantity Quantity::operator+(Quantity other) const
+QString Quantity::toDisplay(const QString& unit) const
 {
-    std::int64_t r;
-    if (__builtin_add_overflow(m_hundredths, other.m_hundredths, &r))
-        throwOverflow("Quantity: sum out of range");
-    return Quantity(r);
-}
-
-Quantity Quantity::operator-(Quantity other) const
-{
-    std::int64_t r;
-    if (__builtin_sub_overflow(m_hundredths, other.m_hundredths, &r))
-        throwOverflow("Quantity: difference out of range");
-    return Quantity(r);
-}
-
-Quantity Quantity::operator-() const
-{
-    std::int64_t r;
-    if (__builtin_sub_overflow(std::int64_t{0}, m_hundredths, &r))
-        throwOverflow("Quantity: negation out of range");
-    return Quantity(r);
-}
-
-QString Quantity::toDisplay() const
-{
-    return groupedHundredths(m_hundredths);
+    // The third decimal only where it is not zero.
+    QString text = m_count % 10 != 0 ? groupedDecimal(m_count, 3) : groupedDecimal(m_count / 10, 2);
+    if (!unit.isEmpty())
+        text += u' ' + unit;
+    return text;
 }
 
 } // namespace ferlo

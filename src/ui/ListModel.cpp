@@ -172,7 +172,7 @@ int ListModel::defaultWidth(int column, const QFontMetrics& metrics) const
     return std::max(caption, metrics.horizontalAdvance(usual) + padding);
 }
 
-QString ListModel::format(const QVariant& v, ColumnFormat format) const
+QString ListModel::format(const QVariant& v, ColumnFormat format, const QString& unit) const
 {
     if (v.isNull())
         return QString();
@@ -183,7 +183,7 @@ QString ListModel::format(const QVariant& v, ColumnFormat format) const
         case ColumnFormat::Money:
             return Money::fromDouble(v.toDouble()).toDisplay(m_currency ? m_currency() : QString());
         case ColumnFormat::Quantity:
-            return Quantity::fromDouble(v.toDouble()).toDisplay();
+            return Quantity::fromDouble(v.toDouble()).toDisplay(unit);
         case ColumnFormat::Date: {
             const QDate d = values::dateFromText(v.toString());
             return d.isValid() ? values::shortDate(d) : v.toString();
@@ -231,7 +231,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (source < 0)
         return QVariant();
-    return format(m_rows[size_t(index.row())][size_t(source)], column.format);
+    const QString unit = column.unit.isEmpty() ? QString() : value(index.row(), column.unit).toString();
+    return format(m_rows[size_t(index.row())][size_t(source)], column.format, unit);
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const

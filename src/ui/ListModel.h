@@ -26,6 +26,7 @@ struct ListColumn {
     // default font); 0: wide enough for the caption and the usual values
     // of the format.
     int width = 0;
+    QByteArray unit = {}; // a quantity's unit: the field of its row that holds it ("5,00 Adet")
 };
 
 // The model behind every list grid: it runs the list's statement and reads
@@ -86,9 +87,9 @@ public:
     // amount beyond Money's range): the list goes on showing its rows.
     static constexpr char DamagedText[] = "#HATA";
 
-    // The display text of a value in a column's format; DamagedText for a
-    // damaged value. Never throws.
-    QString format(const QVariant& value, ColumnFormat format) const;
+    // The display text of a value in a column's format, a quantity followed
+    // by `unit`; DamagedText for a damaged value. Never throws.
+    QString format(const QVariant& value, ColumnFormat format, const QString& unit = QString()) const;
 
     // The width `column` starts with (and "Kolonları Sıfırla" returns to):
     // its own width, or room for its caption and a usual value of its

@@ -421,8 +421,11 @@ ListReport ListTab::buildReport() const
                 source.push_back(index);
             }
         QStringList cells;
-        for (size_t i = 0; i < definition.columns.size(); ++i)
-            cells << (source[i] < 0 ? QString() : m_model->format(q.value(source[i]), definition.columns[i].format));
+        for (size_t i = 0; i < definition.columns.size(); ++i) {
+            const ListReportSpec::Column& c = definition.columns[i];
+            const QString unit = c.unit.isEmpty() ? QString() : q.text(c.unit.constData());
+            cells << (source[i] < 0 ? QString() : m_model->format(q.value(source[i]), c.format, unit));
+        }
         for (size_t i = 0; i < definition.sums.size(); ++i) {
             if (definition.sums[i].quantity)
                 quantities[i] += q.quantity(definition.sums[i].field.constData());

@@ -46,6 +46,7 @@ struct ListReportSpec {
         QByteArray field;
         ColumnFormat format = ColumnFormat::Text;
         double weight = 1;
+        QByteArray unit = {}; // a quantity's unit: the field of its row that holds it
     };
     std::vector<Column> columns;
     struct Sum {
@@ -115,7 +116,7 @@ struct ListSpec {
     // Runs when the current row changes.
     std::function<void(ListTab&)> rowChanged;
     bool totalsQuantity = false;
-    // How the list's summed quantities read ("12,5 KG"); empty: "12,50".
+    // How the list's summed quantities read ("12,50 KG"); empty: "12,50".
     std::function<QString(const Quantity&)> quantityText;
     QKeyCombination totalsKey = QKeyCombination(Qt::ControlModifier, Qt::Key_O);
     bool totalsDifference = false; // a third box: first − second

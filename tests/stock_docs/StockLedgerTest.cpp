@@ -9,7 +9,6 @@
 #include "store/Posting.h"
 
 #include <functional>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -392,7 +391,7 @@ TEST_F(StockLedgerTest, AnErrorInsidePostingRaisesAndThePostingLeavesNothing)
         {"the movement table is gone", "drop table StokData", qty("2")},
         {"the card cannot be updated",
          "create trigger Engel before update on Stok begin select raise(abort,'engel'); end", qty("2")},
-        {"the total overflows", "select 1", Quantity::fromHundredths(std::numeric_limits<std::int64_t>::max())},
+        {"the total overflows", "select 1", Quantity::fromThousandths(Quantity::MaxUnits)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

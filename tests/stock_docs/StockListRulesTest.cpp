@@ -1,5 +1,6 @@
 // The statements of the stock movement lists: kind, field and text as
-// bound values, date limits, today's movements; the quantity with its unit.
+// bound values, date limits, today's movements; the unit each row carries
+// and the unit of a sum.
 
 #include "TestSupport.h"
 
@@ -116,17 +117,50 @@ TEST_F(StockListRulesTest, TheMovementsOfAllStocksWithoutADateAreTodays)
     EXPECT_EQ(QStringLiteral("O'NEIL KAHVE / SAYIM"), names.value(5));
 }
 
-TEST_F(StockListRulesTest, QuantitiesWithTheUnitAndTheDocumentOfAMovement)
+TEST_F(StockListRulesTest, RowsCarryTheirCardsUnitAndASumTakesTheUnitTheyShare)
 {
-    const std::tuple<qint64, const char*, const char*> cases[] = {
-        {1250, "KG", "12,5 KG"},    {1200, "Adet", "12 Adet"},   {123450, "KG", "1.234,5 KG"},
-        {5, "Litre", "0,05 Litre"}, {-200, "Adet", "-2 Adet"},   {0, "KG", "0 KG"},
-        {1000, "", "10"},
+    const QString All = QStringLiteral("Tümü");
+    runPosting(db(), [&] {
+        db().exec("insert into Stok (ID,StokAdi,Birim) values (4,'TUZ',NULL)");
+        db().exec("insert into StokData (ID,Tarih,Tur,Aciklama,Giren,StokID) values "
+                  "(20,'2026-05-21','Stok Giriş','TUZ',1,4),(21,'2026-05-21','Stok Giriş','TUZ',1,4),"
+                  "(22,'2026-05-21','Stok Giriş','ÇAY',1,1)");
+    });
+    auto units = [&](const BoundSql& bound) {
+        QMap<qint64, QString> found;
+        Query q = db().query(bound);
+        while (q.next())
+            found[q.integer("ID")] = q.text("Birim");
+        return found;
     };
-    for (const auto& [hundredths, unit, expected] : cases)
-        EXPECT_EQ(QString::fromUtf8(expected),
-                  QuantityWithUnit(Quantity::fromHundredths(hundredths), QString::fromUtf8(unit)));
+    using Units = QMap<qint64, QString>;
+    EXPECT_EQ((Units{{1, "KG"}, {2, "KG"}, {3, "KG"}, {6, "KG"}, {22, "KG"}}), units(StockAccountList(1)));
+    EXPECT_EQ((Units{{2, "KG"}, {3, "KG"}}), units(FilterStockMovements(1, All, "SAT", {}, {})));
+    EXPECT_EQ((Units{{3, "KG"}, {4, "Paket"}, {5, "Adet"}, {12, "Paket"}}), units(AllStockMovementsOn(Today)));
 
+    struct Case {
+        const char* what;
+        BoundSql list;
+        QString unit;
+    };
+    const Case cases[] = {
+        {"one card", StockAccountList(1), QStringLiteral("KG")},
+        {"several cards of one unit",
+         FilterAllStockMovements(All, QStringLiteral("Stok Adı"), QStringLiteral("Ş"), {}, {}, Today), QStringLiteral("Paket")},
+        {"cards of different units", AllStockMovementsOn(Today), QString()},
+        {"a card without a unit", StockAccountList(4), QString()},
+        {"with and without a unit", FilterAllStockMovements(All, QStringLiteral("Stok Adı"), "", {}, {}, QDate(2026, 5, 21)),
+         QString()},
+        {"no row", StockAccountList(99), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.unit, SharedUnit(db(), c.list));
+    }
+}
+
+TEST_F(StockListRulesTest, TheDocumentOfAMovement)
+{
     EXPECT_FALSE(MovementOfInvoice(0));
     EXPECT_TRUE(MovementOfInvoice(1));
     EXPECT_TRUE(MovementOfInvoice(16));

@@ -45,6 +45,12 @@ TEST_F(StockLookupTest, ByNumberOrBarcodeExactlyAsTyped)
     EXPECT_EQ(Quantity::fromInt(12), tea.Kalan);
     EXPECT_FALSE(tea.isCampaign);
     EXPECT_TRUE(FindStock(db(), "Barkod", "AB-77")->isCampaign);
+
+    // How the windows name a card.
+    EXPECT_EQ(QStringLiteral("Stok: 1 - ÇAY 1000 GR"), StockCardCaption(db(), 1));
+    EXPECT_EQ(QStringLiteral("Stok: 4 - 100% PAMUK HAVLU"), StockCardCaption(db(), 4));
+    EXPECT_EQ(QString(), StockCardCaption(db(), 99));
+    EXPECT_EQ(QString(), StockCardCaption(db(), 0));
 }
 
 TEST_F(StockLookupTest, TheStockSearchByFieldPositionAndDates)

@@ -9,6 +9,8 @@
 #include "store/Values.h"
 
 #include <QDir>
+#include <functional>
+#include <iomanip>
 #include <sqlcipher/sqlite3.h>
 
 using namespace ferlo;
@@ -52,6 +54,36 @@ void writeTruncatedCompanyFile(const QString& path)
     }
     QFile f(path);
     ASSERT_TRUE(f.resize(f.size() / 2));
+}
+
+// Writes each of `written` into `column` of a new row of `table` (empty
+// before), opens the company file again and reads them back in order with
+// `read`: each must come back as itself.
+template <class T>
+void expectReadBackUnchanged(const std::vector<T>& written, const char* table, const char* column,
+                             T (Query::*read)(int) const, const std::function<Database&()>& db,
+                             const std::function<void()>& reopen)
+{
+    const QString names[] = {QString::fromLatin1(table), QString::fromLatin1(column)};
+    runPosting(db(), [&] {
+        Query q = db().query(QStringLiteral("insert into %1 (%2) values (:Value)").arg(names[0], names[1]));
+        for (const T& value : written) {
+            q.bind(":Value", value);
+            q.exec();
+        }
+    });
+    reopen();
+
+    Query q = db().query(QStringLiteral("select %2 from %1 order by ID").arg(names[0], names[1]));
+    size_t mismatches = 0;
+    for (const T& value : written) {
+        ASSERT_TRUE(q.next());
+        const T back = (q.*read)(0);
+        if (back != value && ++mismatches <= 5)
+            ADD_FAILURE() << std::setprecision(17) << value.toDouble() << " read back as " << back.toDouble();
+    }
+    EXPECT_EQ(0u, mismatches);
+    EXPECT_FALSE(q.next());
 }
 
 } // namespace
@@ -232,7 +264,7 @@ TEST_F(CompanyFileTest, RowsAreReadIntoRecordsByColumnName)
     EXPECT_EQ(Money::fromParts(12, 50), first->borc);
     EXPECT_EQ(std::nullopt, first->alacak);
     EXPECT_EQ(std::nullopt, first->vadeTarihi);
-    EXPECT_EQ(Quantity::fromHundredths(250), first->miktar);
+    EXPECT_EQ(Quantity::fromThousandths(2500), first->miktar);
     EXPECT_EQ(std::nullopt, first->eksik);
 
     // NULL into a plain member reads as 0 or invalid; 0 into an optional one
@@ -264,7 +296,7 @@ TEST_F(CompanyFileTest, SumsOfMoneyInSqlReadBackExactly)
         }
         Query qty = db().query("insert into StokData (StokID,Giren) values (1,:Giren)");
         for (int i = 0; i < 10; ++i) {
-            qty.bind(":Giren", Quantity::fromHundredths(10)); // 0.10 ten times
+            qty.bind(":Giren", Quantity::fromThousandths(100)); // 0.10 ten times
             qty.exec();
         }
     });
@@ -299,24 +331,42 @@ TEST_F(CompanyFileTest, AmountsUpToTheLimitReadBackUnchanged)
     for (const Range& r : ranges)
         for (std::int64_t u = r.last - 1000; u <= r.last; ++u)
             written.push_back(Money::fromUnits(u));
-    runPosting(db(), [&] {
-        Query q = db().query("insert into Data (CariID,Borc) values (1,:Borc)");
-        for (const Money& m : written) {
-            q.bind(":Borc", m);
-            q.exec();
-        }
-    });
-    reopen();
+    expectReadBackUnchanged(written, "Data", "Borc", &Query::money, [this]() -> Database& { return db(); },
+                            [this] { reopen(); });
+}
 
-    Query q = db().query("select Borc from Data order by ID");
-    size_t mismatches = 0;
-    for (const Money& m : written) {
-        ASSERT_TRUE(q.next());
-        if (q.money("Borc") != m && ++mismatches <= 5)
-            ADD_FAILURE() << m.units() << "/10000 read back as " << q.money("Borc").units();
-    }
-    EXPECT_EQ(0u, mismatches);
-    EXPECT_FALSE(q.next());
+// A quantity keeps three decimals through the company file (a scale label
+// weighs in grams), up to the same limit as an amount; a sum in SQL and a
+// quantity stored as text read back to the thousandth too.
+TEST_F(CompanyFileTest, QuantitiesWithThreeDecimalsReadBackUnchanged)
+{
+    constexpr std::int64_t Top = Quantity::MaxUnits;
+    constexpr std::int64_t TwoTo38 = (std::int64_t{1} << 38) * Quantity::Scale;
+    std::vector<Quantity> written;
+    for (std::int64_t t : {std::int64_t{1255}, std::int64_t{-1}, std::int64_t{1}, std::int64_t{999},
+                           std::int64_t{-2500}, std::int64_t{123'456'789}})
+        written.push_back(Quantity::fromThousandths(t));
+    // 1,001 counts below each of these.
+    for (std::int64_t last : {Top, -Top + 1000, TwoTo38 + 1000, -TwoTo38})
+        for (std::int64_t t = last - 1000; t <= last; ++t)
+            written.push_back(Quantity::fromThousandths(t));
+    expectReadBackUnchanged(written, "StokData", "Giren", &Query::quantity, [this]() -> Database& { return db(); },
+                            [this] { reopen(); });
+
+    // Text, two thousandths summed, and a half of a thousandth to the even one.
+    runPosting(db(), [&] {
+        db().exec("insert into StokData (StokID,Cikan) values (2,'1,255'),(2,0.001),(2,0.001),(2,0.0125)");
+    });
+    Query cikan = db().query("select Cikan from StokData where StokID=2 order by ID");
+    std::vector<std::int64_t> read;
+    while (cikan.next())
+        read.push_back(cikan.quantity("Cikan").thousandths());
+    EXPECT_EQ((std::vector<std::int64_t>{1255, 1, 1, 12}), read);
+    EXPECT_EQ(Quantity::fromThousandths(14), [&] { // 0,0145 to the even thousandth
+        Query sum = db().query("select Sum(Cikan) from StokData where StokID=2 and typeof(Cikan)='real'");
+        sum.next();
+        return sum.quantity(0);
+    }());
 }
 
 // A stored value no amount or quantity can hold is a damaged value: reading

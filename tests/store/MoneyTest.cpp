@@ -23,7 +23,7 @@ void PrintTo(const Money& m, std::ostream* os)
 }
 void PrintTo(const Quantity& q, std::ostream* os)
 {
-    *os << q.hundredths() << "/100 (" << q.toDisplay().toStdString() << ")";
+    *os << q.thousandths() << "/1000 (" << q.toDisplay().toStdString() << ")";
 }
 } // namespace ferlo
 
@@ -77,26 +77,32 @@ TEST(MoneyTest, FromPartsTakesTheSignOfTheWholePart)
 
 TEST(MoneyTest, PriceTimesQuantityIsExactThenRoundsHalfToEven)
 {
-    const Money product = Money::fromParts(12, 90) * Quantity::fromHundredths(125);
+    const Money product = Money::fromParts(12, 90) * Quantity::fromThousandths(1250);
     EXPECT_EQ(product, units(161250)); // 16.125 exactly
     EXPECT_EQ(product.roundedTo2(), Money::fromParts(16, 12));
     EXPECT_EQ(product.toDisplay(Lira), QString::fromUtf8("16,12 ₺"));
+    // A scale label: 1,255 kg at 89,90 the kilo.
+    EXPECT_EQ(Money::fromParts(89, 90) * Quantity::fromThousandths(1255), units(1128245));
 
     // Products that fall on a half of 1/10000 go to the even neighbour.
-    struct Case { std::int64_t units; std::int64_t hundredths; std::int64_t out; };
+    struct Case { std::int64_t units; std::int64_t thousandths; std::int64_t out; };
     const Case cases[] = {
-        {1, 50, 0},         // 0.00005 -> 0.0000
-        {3, 50, 2},         // 0.00015 -> 0.0002
-        {-3, 50, -2},       // -0.00015 -> -0.0002
-        {1, 150, 2},        // 0.00015 -> 0.0002
-        {5, 50, 2},         // 0.00025 -> 0.0002
-        {7, 33, 2},         // 0.000231 -> 0.0002
-        {10000, -250, -25000},
-        {Top / 2, 200, Top - 1},
+        {1, 500, 0},        // 0.00005 -> 0.0000
+        {3, 500, 2},        // 0.00015 -> 0.0002
+        {-3, 500, -2},      // -0.00015 -> -0.0002
+        {1, 1500, 2},       // 0.00015 -> 0.0002
+        {5, 500, 2},        // 0.00025 -> 0.0002
+        {7, 330, 2},        // 0.000231 -> 0.0002
+        {1, 2500, 2},       // 0.00025 -> 0.0002
+        {12345, 1255, 15493},   // 1,5492975 -> 1,5493
+        {1, 5, 0},          // 0.0000005 -> 0.0000
+        {-1, 1, 0},
+        {10000, -2500, -25000},
+        {Top / 2, 2000, Top - 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(units(c.units) * Quantity::fromHundredths(c.hundredths), units(c.out))
-            << c.units << " x " << c.hundredths;
+        EXPECT_EQ(units(c.units) * Quantity::fromThousandths(c.thousandths), units(c.out))
+            << c.units << " x " << c.thousandths;
 }
 
 TEST(MoneyTest, SumsOfSmallAmountsStayExact)
@@ -314,9 +320,9 @@ TEST(MoneyTest, EveryWayOfMakingAnAmountStopsBelowTwoToTheThirtyNineUnits)
         {"2^38 x 2", [&] { return half * Quantity::fromInt(2); }, std::nullopt},
         {"(2^38 - 0,0001) x 2", [&] { return units(Top / 2) * Quantity::fromInt(2); }, Top - 1},
         {"2^38 x -2", [&] { return half * Quantity::fromInt(-2); }, std::nullopt},
-        {"top x 1,01", [&] { return top * Quantity::fromHundredths(101); }, std::nullopt},
+        {"top x 1,001", [&] { return top * Quantity::fromThousandths(1001); }, std::nullopt},
         {"top x 1", [&] { return top * Quantity::fromInt(1); }, Top},
-        {"top x int64 max", [&] { return top * Quantity::fromHundredths(Max); }, std::nullopt},
+        {"top x the largest quantity", [&] { return top * Quantity::fromThousandths(Quantity::MaxUnits); }, std::nullopt},
         {"top rounded", [&] { return top.roundedTo2(); }, std::nullopt},
         {"-top rounded", [&] { return (-top).roundedTo2(); }, std::nullopt},
     };
@@ -333,84 +339,121 @@ TEST(MoneyTest, EveryWayOfMakingAnAmountStopsBelowTwoToTheThirtyNineUnits)
     EXPECT_EQ(m, top) << "a failed += must leave the value alone";
 }
 
-TEST(QuantityTest, FromDoubleRoundsToHundredthsHalfToEven)
+TEST(QuantityTest, FromDoubleRoundsToThousandthsHalfToEven)
 {
-    struct Case { double in; std::int64_t hundredths; };
+    struct Case { double in; std::int64_t thousandths; };
     const Case cases[] = {
-        {1.25, 125},
-        {0.125, 12},      // exact half -> even
-        {0.135, 14},      // 0.1350 after the first step -> even
-        {-0.125, -12},
-        {1.005, 100},     // 1.0050 -> 1.00
-        {1.015, 102},     // 1.0150 -> 1.02
-        {2.675, 268},
-        {0.1251, 13},
-        {0.1 + 0.2, 30},
-        {0.00499, 0},     // 0.0050 after the first step, then even -> 0.00
+        {1.255, 1255},
+        {-0.001, -1},
+        {0.0125, 12},     // exact half -> even
+        {0.0135, 14},     // 0.0135 after the first step -> even
+        {-0.0125, -12},
+        {1.0005, 1000},   // 1.0005 -> 1.000
+        {1.0015, 1002},   // 1.0015 -> 1.002
+        {2.6755, 2676},
+        {0.1251, 125},
+        {0.1 + 0.2, 300},
+        {0.000499, 0},    // 0.0005 after the first step, then even -> 0.000
         {-0.0, 0},
-        {3.0, 300},
+        {3.0, 3000},
+        {549755813887.999, Quantity::MaxUnits},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Quantity::fromDouble(c.in), Quantity::fromHundredths(c.hundredths)) << c.in;
-    EXPECT_THROW(Quantity::fromDouble(std::nan("")), std::overflow_error);
+        EXPECT_EQ(Quantity::fromDouble(c.in), Quantity::fromThousandths(c.thousandths)) << c.in;
+    for (double bad : {std::nan(""), 549755813888.0, 549755813887.9996, -549755813887.9996, 1e300})
+        EXPECT_THROW(Quantity::fromDouble(bad), std::overflow_error) << bad;
 }
 
-TEST(QuantityTest, ParseAllowsAtMostTwoDecimals)
+TEST(QuantityTest, ParseAllowsAtMostThreeDecimals)
 {
     Quantity q;
-    ASSERT_TRUE(Quantity::parse(QStringLiteral(" 1,25 "), &q));
-    EXPECT_EQ(q, Quantity::fromHundredths(125));
+    ASSERT_TRUE(Quantity::parse(QStringLiteral(" 1,255 "), &q));
+    EXPECT_EQ(q, Quantity::fromThousandths(1255));
     ASSERT_TRUE(Quantity::parse(QStringLiteral("-3.5"), &q));
-    EXPECT_EQ(q, Quantity::fromHundredths(-350));
+    EXPECT_EQ(q, Quantity::fromThousandths(-3500));
     ASSERT_TRUE(Quantity::parse(QStringLiteral("12"), &q));
     EXPECT_EQ(q, Quantity::fromInt(12));
 
-    for (const char* text : {"1,255", "", "1.000,5", "a", ",5", "92233720368547758,08"})
+    for (const char* text : {"1,2555", "", "1.000,5", "a", ",5", "549755813888"})
         EXPECT_FALSE(Quantity::parse(QString::fromUtf8(text), &q)) << text;
     EXPECT_EQ(q, Quantity::fromInt(12));
 }
 
-TEST(QuantityTest, ParseTypedRoundsToHundredthsHalfToEven)
+// What a person types in a quantity box: up to three decimals, never a fourth.
+TEST(QuantityTest, ParseTypedTakesUpToThreeDecimalsAndRefusesAFourth)
 {
     struct Case {
         const char* text;
-        std::optional<std::int64_t> hundredths;
+        std::optional<std::int64_t> thousandths; // nothing: refused
     };
     const Case cases[] = {
-        {"1,255", 126}, {"1,245", 124}, {"1,2451", 125}, {"-1,255", -126},
-        {"1.000,5", 100050}, {",25", 25}, {"1.2", std::nullopt}, {"1,2,3", std::nullopt},
-        {"92.233.720.368.547.758,07", Max}, {"92.233.720.368.547.758,08", std::nullopt},
+        {"5", 5000}, {"5,", 5000}, {"1,2", 1200}, {"1,25", 1250}, {"1,255", 1255}, {"-0,001", -1},
+        {",5", 500}, {"1.234,5", 1234500}, {"1234,567", 1234567},
+        {"1,2555", std::nullopt}, {"1,2550", std::nullopt}, {"-0,0001", std::nullopt},
+        {"549.755.813.887,999", Quantity::MaxUnits}, {"-549755813887,999", -Quantity::MaxUnits},
+        {"549.755.813.888", std::nullopt}, {"1.2", std::nullopt}, {"1,2,3", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Quantity q = Quantity::fromInt(42);
-        EXPECT_EQ(c.hundredths.has_value(), Quantity::parseTyped(QString::fromUtf8(c.text), &q));
-        EXPECT_EQ(q, c.hundredths ? Quantity::fromHundredths(*c.hundredths) : Quantity::fromInt(42));
+        EXPECT_EQ(c.thousandths.has_value(), Quantity::parseTyped(QString::fromUtf8(c.text), &q));
+        EXPECT_EQ(q, c.thousandths ? Quantity::fromThousandths(*c.thousandths) : Quantity::fromInt(42));
     }
 }
 
-TEST(QuantityTest, DisplayAndArithmetic)
+// Two decimals, or three when the third is not zero; the unit after a blank.
+TEST(QuantityTest, DisplayWithAndWithoutTheUnit)
 {
-    struct Case { std::int64_t hundredths; const char* text; };
+    struct Case { std::int64_t thousandths; const char* unit; const char* text; };
     const Case cases[] = {
-        {123450, "1.234,50"},
-        {-123450, "-1.234,50"},
-        {0, "0,00"},
-        {5, "0,05"},
-        {-5, "-0,05"},
-        {100000000, "1.000.000,00"},
-        {Min, "-92.233.720.368.547.758,08"},
+        {5000, "", "5,00"},
+        {1255, "", "1,255"},
+        {-2500, "", "-2,50"},
+        {1234500, "", "1.234,50"},
+        {1234567, "", "1.234,567"},
+        {0, "", "0,00"},
+        {-1, "", "-0,001"},
+        {10, "", "0,01"},
+        {100000000, "", "100.000,00"},
+        {5000, "Adet", "5,00 Adet"},
+        {1255, "Kg", "1,255 Kg"},
+        {-2500, "Paket", "-2,50 Paket"},
+        {1234500, "Litre", "1.234,50 Litre"},
+        {Quantity::MaxUnits, "", "549.755.813.887,999"},
+        {-Quantity::MaxUnits + 9, "KG", "-549.755.813.887,99 KG"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Quantity::fromHundredths(c.hundredths).toDisplay(), QString::fromUtf8(c.text));
+        EXPECT_EQ(Quantity::fromThousandths(c.thousandths).toDisplay(QString::fromUtf8(c.unit)), QString::fromUtf8(c.text))
+            << c.thousandths;
+    EXPECT_EQ(Quantity::fromThousandths(1255).toDisplay(), QStringLiteral("1,255"));
+}
 
-    EXPECT_EQ(Quantity::fromInt(2) + Quantity::fromHundredths(50), Quantity::fromHundredths(250));
+// The same range as Money: below 2^39 whole units, so that every quantity
+// reads back from its REAL as itself.
+TEST(QuantityTest, ArithmeticStopsBelowTwoToTheThirtyNineUnits)
+{
+    constexpr std::int64_t TopQ = Quantity::MaxUnits;
+    static_assert(Quantity::fromThousandths(TopQ).thousandths() == 549'755'813'887'999);
+    EXPECT_EQ(Quantity::fromInt(2) + Quantity::fromThousandths(505), Quantity::fromThousandths(2505));
     EXPECT_EQ(Quantity::fromInt(2) - Quantity::fromInt(5), Quantity::fromInt(-3));
     EXPECT_EQ(-Quantity::fromInt(4), Quantity::fromInt(-4));
-    EXPECT_THROW(Quantity::fromHundredths(Max) + Quantity::fromHundredths(1), std::overflow_error);
-    EXPECT_THROW(Quantity::fromHundredths(Min) - Quantity::fromHundredths(1), std::overflow_error);
-    EXPECT_THROW(-Quantity::fromHundredths(Min), std::overflow_error);
-    EXPECT_THROW(Quantity::fromInt(Max / 10), std::overflow_error);
+    EXPECT_EQ(Quantity::fromInt(549'755'813'887), Quantity::fromThousandths(TopQ - 999));
+
+    const std::function<Quantity()> refused[] = {
+        [] { return Quantity::fromThousandths(TopQ + 1); },
+        [] { return Quantity::fromThousandths(-TopQ - 1); },
+        [] { return Quantity::fromThousandths(Max); },
+        [] { return Quantity::fromInt(549'755'813'888); },
+        [] { return Quantity::fromInt(Min); },
+        [] { return Quantity::fromThousandths(TopQ) + Quantity::fromThousandths(1); },
+        [] { return Quantity::fromThousandths(-TopQ) - Quantity::fromThousandths(1); },
+    };
+    for (const auto& make : refused)
+        EXPECT_THROW(make(), std::overflow_error);
+
+    Quantity q = Quantity::fromThousandths(TopQ);
+    EXPECT_THROW(q += Quantity::fromThousandths(1), std::overflow_error);
+    EXPECT_EQ(q, Quantity::fromThousandths(TopQ)) << "a failed += must leave the value alone";
 }
 
 } // namespace

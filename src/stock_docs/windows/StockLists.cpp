@@ -22,10 +22,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -39,10 +39,6 @@ enum StockColumn {
     ColAlisFiyati, ColAlisKDV, ColSatisFiyati, ColSatisKDV, ColBirim, ColKdvOrani, ColBarkod, ColKritikAdet,
     ColGiren, ColCikan, ColKalan
 };
-
-// Columns of the stock account list that show quantities.
-constexpr int AccountColGiren = 5;
-constexpr int AccountColCikan = 6;
 
 const QString LabelProgramFailed = QStringLiteral("Barkod Düzenleme Programı Çalıştırılamıyor!");
 const QString StockAccountKeepDropped = QStringLiteral("\"Stok Hesabı\" Arama Koruması Kaldırıldı.");
@@ -84,30 +80,19 @@ private:
     std::function<bool()> m_capitals;
 };
 
-// The quantities of the stock account with the current card's unit.
-class QuantityWithUnitDelegate : public QStyledItemDelegate {
-public:
-    QuantityWithUnitDelegate(QByteArray field, std::function<QString()> unit, QObject* parent)
-        : QStyledItemDelegate(parent), m_field(std::move(field)), m_unit(std::move(unit))
-    {
-    }
+// Every row of the stock lists carries its card's unit in this field; its
+// quantities are shown with it ("5,00 Adet").
+const QByteArray Unit = QByteArrayLiteral("Birim");
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* model = qobject_cast<const ListModel*>(index.model());
-        if (!model)
-            return;
-        const QVariant value = model->value(index.row(), m_field);
-        if (!value.isNull())
-            option->text = QuantityWithUnit(Quantity::fromDouble(value.toDouble()), m_unit());
-    }
-
-private:
-    QByteArray m_field;
-    std::function<QString()> m_unit;
-};
+// The sums of a movement list's quantities with the unit its rows share
+// ("20,00 KG"); the number alone where their units differ.
+std::function<QString(const Quantity&)> sumsWithSharedUnit(StockLists& lists, ListTab* StockLists::*list)
+{
+    return [&lists, list](const Quantity& q) {
+        const ListTab* tab = lists.*list;
+        return q.toDisplay(tab ? SharedUnit(*lists.shell().session().db(), tab->model()->query()) : QString());
+    };
+}
 
 // The sub-tab widget a list sits in.
 QTabWidget* tabsOf(ListTab* list)
@@ -131,8 +116,8 @@ std::vector<ListColumn> accountColumns()
             {"Saat", QStringLiteral("Saat"), ColumnFormat::Time},
             {"Tur", QStringLiteral("İşlem Türü")},
             {"Aciklama", QStringLiteral("Açıklama")},
-            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity},
-            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity}};
+            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity, 0, Unit},
+            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity, 0, Unit}};
 }
 
 std::vector<ListColumn> movementColumns()
@@ -143,8 +128,8 @@ std::vector<ListColumn> movementColumns()
             {"Tur", QStringLiteral("İşlem Türü")},
             {"StokAdi", QStringLiteral(" Stok Adı")},
             {"Aciklama", QStringLiteral("Açıklama")},
-            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity},
-            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity}};
+            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity, 0, Unit},
+            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity, 0, Unit}};
 }
 
 ListSpec stockSpec(StockLists& lists)
@@ -173,7 +158,7 @@ ListSpec stockSpec(StockLists& lists)
     report.columns = {{QStringLiteral("Stok No"), "ID", ColumnFormat::Integer, 0.6},
                       {QStringLiteral("Stok Adı"), "StokAdi", ColumnFormat::Text, 2.4},
                       {QStringLiteral("Tedarikçi"), "Tedarikci", ColumnFormat::Text, 1.6},
-                      {QStringLiteral("Kalan"), "Kalan", ColumnFormat::Quantity, 0.8},
+                      {QStringLiteral("Kalan"), "Kalan", ColumnFormat::Quantity, 0.8, Unit},
                       {QStringLiteral("Alış Fiyatı"), "AlisFiyati", ColumnFormat::Money, 1.1},
                       {QStringLiteral("Satış Fiyatı"), "SatisFiyati", ColumnFormat::Money, 1.1}};
     definition.report = report;
@@ -230,8 +215,8 @@ ListSpec accountSpec(StockLists& lists)
                       {QStringLiteral("Tarih"), "Tarih", ColumnFormat::Date, 0.9},
                       {QStringLiteral("İşlem Türü"), "Tur", ColumnFormat::Text, 1.2},
                       {QStringLiteral("Açıklama"), "Aciklama", ColumnFormat::Text, 2.4},
-                      {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.9},
-                      {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.9}};
+                      {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.9, Unit},
+                      {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.9, Unit}};
     // The card the movements are of, from the stock list's current row.
     report.block = [&lists] {
         std::vector<std::pair<QString, QString>> lines;
@@ -250,8 +235,7 @@ ListSpec accountSpec(StockLists& lists)
     definition.report = report;
     definition.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
     definition.totalsQuantity = true;
-    // Quantities with the unit of the stock list's current card ("12,5 KG").
-    definition.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
+    definition.quantityText = sumsWithSharedUnit(lists, &StockLists::account);
     // The movement number of a row made by a document on light yellow.
     definition.style = [](const ListModel& model, int row, int column, int role) -> QVariant {
         if (role == Qt::BackgroundRole && column == 0 && !model.value(row, "FistKod").isNull())
@@ -289,14 +273,13 @@ ListSpec movementsSpec(StockLists& lists)
                       {QStringLiteral("İşlem Türü"), "Tur", ColumnFormat::Text, 1.1},
                       {QStringLiteral("Stok Adı"), "StokAdi", ColumnFormat::Text, 1.8},
                       {QStringLiteral("Açıklama"), "Aciklama", ColumnFormat::Text, 1.8},
-                      {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.8},
-                      {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.8}};
+                      {QStringLiteral("Giren"), "Giren", ColumnFormat::Quantity, 0.8, Unit},
+                      {QStringLiteral("Çıkan"), "Cikan", ColumnFormat::Quantity, 0.8, Unit}};
     report.sums = {{QStringLiteral("Toplam Giren ="), "Giren", true}, {QStringLiteral("Toplam Çıkan ="), "Cikan", true}};
     definition.report = report;
     definition.totals = {{QStringLiteral("Toplam Giren ="), "Giren"}, {QStringLiteral("Toplam Çıkan = "), "Cikan"}};
     definition.totalsQuantity = true;
-    // Quantities with the unit of the stock list's current card ("12,5 KG").
-    definition.quantityText = [&lists](const Quantity& q) { return QuantityWithUnit(q, lists.currentStockUnit()); };
+    definition.quantityText = sumsWithSharedUnit(lists, &StockLists::movements);
     definition.setup = [](ListTab& list) {
         list.searchBox->setMaxLength(100);
         new SearchKeys(list.searchBox, {});
@@ -324,9 +307,9 @@ std::vector<ListColumn> StockCardColumns()
             {"KdvOrani", QStringLiteral("KDV Oranı"), ColumnFormat::Integer},
             {"Barkod", QStringLiteral("Barkod")},
             {"KritikAdet", QStringLiteral("Kritik Adet"), ColumnFormat::Integer},
-            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity},
-            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity},
-            {"Kalan", QStringLiteral("Kalan"), ColumnFormat::Quantity}};
+            {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity, 0, Unit},
+            {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity, 0, Unit},
+            {"Kalan", QStringLiteral("Kalan"), ColumnFormat::Quantity, 0, Unit}};
 }
 
 void ShowStockCard(Shell& shell, qint64 stockId)
@@ -359,10 +342,16 @@ qint64 StockLists::currentStockId() const
     return m_shell.session().CurrentStockID;
 }
 
-QString StockLists::currentStockUnit() const
+void StockLists::showAccountCard()
 {
-    const int row = stock ? stock->currentRow() : -1;
-    return row >= 0 ? stock->model()->value(row, "Birim").toString() : QString();
+    QString caption;
+    try {
+        if (account && account->model()->isOpen())
+            caption = StockCardCaption(*m_shell.session().db(), currentStockId());
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1shkart_"), e);
+    }
+    AccountCard->setText(caption);
 }
 
 void StockLists::ToolButton105Click()
@@ -505,11 +494,14 @@ StockLists* InstallStockLists(Shell& shell)
     s.ToolButton116->setEnabled(false);
     s.BackToStock = account.addAction(QStringLiteral("Stok Ekranına Dön"), QStringLiteral("Stok Ekranına Dön   F5"),
                                       [&stock] { showSubTab(&stock); }, false);
-    // An empty list has no row to go from.
-    QObject::connect(account.model(), &QAbstractItemModel::modelReset, lists, [lists] { lists->updateGoTo(); });
-    auto unit = [lists] { return lists->currentStockUnit(); };
-    account.grid()->setItemDelegateForColumn(AccountColGiren, new QuantityWithUnitDelegate("Giren", unit, &account));
-    account.grid()->setItemDelegateForColumn(AccountColCikan, new QuantityWithUnitDelegate("Cikan", unit, &account));
+    s.AccountCard = new QLabel(&account);
+    account.toolBar->addSeparator();
+    account.toolBar->addWidget(s.AccountCard);
+    // Each load names the card anew; an empty list has no row to go from.
+    QObject::connect(account.model(), &QAbstractItemModel::modelReset, lists, [lists] {
+        lists->showAccountCard();
+        lists->updateGoTo();
+    });
 
     // --- the movements of all stocks -------------------------------------------
     movements.totalsAction->setToolTip(QStringLiteral("Toplam   Ctrl + O"));

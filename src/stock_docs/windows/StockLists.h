@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 
 namespace ferlo {
 
@@ -31,8 +32,9 @@ public:
 
     // The card the movement lists are about: the stock list's current row.
     qint64 currentStockId() const;
-    // That card's unit, shown with the quantities of the movement lists.
-    QString currentStockUnit() const;
+    // Names in the stock account's tool bar the card whose movements it
+    // shows (AccountCard); run on each load of the stock account.
+    void showAccountCard();
 
     // The barcode-label program (ToolButton105): the command line of
     // settings.ini [BRK] Program, "Barkod.exe" in the program folder by
@@ -62,6 +64,7 @@ public:
     QAction* ToolButton53 = nullptr;  // delete movement, Ctrl+S
     QAction* ToolButton116 = nullptr; // go to the document, Ctrl+G
     QAction* BackToStock = nullptr;   // "Stok Ekranına Dön", F5
+    QLabel* AccountCard = nullptr;    // "Stok: 12 - ÇAY 1000 GR", in the stock account's tool bar
 
 private:
     Shell& m_shell;

@@ -1,6 +1,7 @@
 #include "stock_docs/windows/TFormStokDekont.h"
 
 #include "session/Session.h"
+#include "stock_docs/StockLookup.h"
 #include "stock_docs/windows/StockLists.h"
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,36 +70,25 @@ void StockSlipQuantityBox::setValue(const std::optional<Quantity>& value)
 
 QString StockSlipQuantityBox::editText(Quantity value)
 {
-    const std::int64_t h = value.hundredths();
-    const std::int64_t magnitude = h < 0 ? -h : h;
-    const QString text = QStringLiteral("%1,%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return h < 0 ? QLatin1Char('-') + text : text;
-}
-
-QString StockSlipQuantityBox::displayText(Quantity value)
-{
-    // "#,###.00" writes no digit before the comma for a whole part of 0.
-    QString text = value.toDisplay();
-    const qsizetype zero = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (text.mid(zero, 2) == QLatin1String("0,"))
-        text.remove(zero, 1);
-    return text;
+    return value.toDisplay().remove(QLatin1Char('.'));
 }
 
 QString StockSlipQuantityBox::valueText(bool editing) const
 {
     if (!m_value)
         return QString();
-    return editing ? editText(*m_value) : displayText(*m_value);
+    return editing ? editText(*m_value) : m_value->toDisplay();
 }
 
 bool StockSlipQuantityBox::mayType(QChar c) const
 {
-    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const bool comma = c == QLatin1Char(',') && !text().contains(QLatin1Char(','));
-    // At most 10 characters once the key has typed over the selection.
-    const bool fits = text().size() - selectedText().size() < 10;
-    return (digit || comma) && fits;
+    if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char(','))
+        return false;
+    // The text as the key would leave it, typed over the selection.
+    QString after = text();
+    after.replace(hasSelectedText() ? selectionStart() : cursorPosition(), selectedText().size(), c);
+    const qsizetype comma = after.indexOf(QLatin1Char(','));
+    return after.size() <= 10 && after.count(QLatin1Char(',')) <= 1 && (comma < 0 || after.size() - comma - 1 <= 3);
 }
 
 void StockSlipQuantityBox::onTextChanged()
@@ -118,8 +109,16 @@ TFormStokDekont::TFormStokDekont(Shell& shell, StockVoucherLinks links, QWidget*
     setFixedSize(912, 300);
 
     auto* outer = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    outer->addLayout(left, 1);
+    // The card the voucher books, above everything typed.
+    StockLabel = new QLabel(this);
+    QFont bold = StockLabel->font();
+    bold.setBold(true);
+    StockLabel->setFont(bold);
+    left->addWidget(StockLabel);
     auto* slip = new QGridLayout;
-    outer->addLayout(slip, 1);
+    left->addLayout(slip, 1);
 
     const DateTimeRow when = AddDateTimeRow(*slip, 0, this, QStringLiteral("Tarih        :"), QStringLiteral("Saat  :"));
     DateTimePicker1 = when.date;
@@ -167,6 +166,12 @@ TFormStokDekont::TFormStokDekont(Shell& shell, StockVoucherLinks links, QWidget*
     // release does not travel up from a box.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+}
+
+void TFormStokDekont::setStock(qint64 stockId)
+{
+    StockID = stockId;
+    StockLabel->setText(StockCardCaption(*m_shell.session().db(), stockId));
 }
 
 // --- saves ----------------------------------------------------------------------
@@ -343,7 +348,7 @@ void OpenStockVoucher(Shell& shell, qint64 stockId, bool stockIn, const StockVou
             w.CurrentSlipOperation = StockSlipOperation::StokCikis;
             w.setWindowTitle(QStringLiteral("STOK ÇIKIŞ DEKONTU"));
         }
-        w.StockID = stockId;
+        w.setStock(stockId);
         w.DateTimePicker1->setDate(QDate::currentDate());
         w.DateTimePicker2->setTime(QTime::currentTime());
         w.DBEdit1->setValue(std::nullopt);
@@ -365,7 +370,7 @@ void OpenStockVoucherChange(Shell& shell, qint64 movementId, const StockVoucherL
         TFormStokDekont w(shell, links, shell.mainWidget());
         w.CurrentSlipOperation = StockSlipOperation::Degistir;
         w.setWindowTitle(QStringLiteral("DEKONT DEĞİŞTİR"));
-        w.StockID = row.stokId;
+        w.setStock(row.stokId);
         w.EditedMovementID = row.id;
         w.DateTimePicker1->setDate(row.tarih);
         w.DateTimePicker2->setTime(row.saat);

@@ -11,6 +11,7 @@
 class QAction;
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -22,9 +23,11 @@ class ListTab;
 class Shell;
 
 // The quantity box of the stock voucher: one quantity, nothing when empty.
-// Focused it shows "##0.00" ("1234,50"), otherwise "#,###.00" ("1.234,50",
-// ",50"). Only digits, one ",", Backspace and Escape are typed, at most 10
-// characters; every change passes the amount guard.
+// Unfocused it shows the quantity as every window does ("1.234,50",
+// "1,255"), focused the same without grouping dots ("1234,50"). Only
+// digits, one "," with at most three decimals after it, Backspace and
+// Escape are typed, at most 10 characters; every change passes the amount
+// guard.
 class StockSlipQuantityBox : public NumberBox {
 public:
     explicit StockSlipQuantityBox(QWidget* parent = nullptr);
@@ -35,8 +38,7 @@ public:
     std::optional<Quantity> value() const { return m_value; }
     void setValue(const std::optional<Quantity>& value);
 
-    static QString editText(Quantity value);    // "##0.00"
-    static QString displayText(Quantity value); // "#,###.00"
+    static QString editText(Quantity value); // "1234,50", "1,255"
 
 protected:
     QString valueText(bool editing) const override;
@@ -72,6 +74,10 @@ public:
     qint64 StockID = 0;          // the card of a new voucher or of the changed movement
     qint64 EditedMovementID = 0; // the changed movement
 
+    // Sets StockID and names that card at the top of the window. Errors
+    // raise.
+    void setStock(qint64 stockId);
+
     // --- handlers -----------------------------------------------------
     void BitBtn4Click(); // "Kaydet"
     void SaveNewSlip();
@@ -86,6 +92,7 @@ public:
     void loadAllTemplates();
 
     // --- controls -------------------------------------------------------
+    QLabel* StockLabel = nullptr;    // "Stok: 12 - ÇAY 1000 GR"
     QDateEdit* DateTimePicker1 = nullptr;
     QTimeEdit* DateTimePicker2 = nullptr;
     QLineEdit* Edit1 = nullptr;      // "Açıklama :"

@@ -1,7 +1,9 @@
 // The three lists of the "Stok" tab on a started main window: the stock
 // search, the "Çıkan" sort, colours, one card shown, the stock account with
 // its go-to button, kept search and totals, today's movements of all
-// stocks, the barcode-label program, the keys; and the stock picker.
+// stocks, quantities with their card's unit alike in every list, the card
+// the stock account names, the barcode-label program, the keys; and the
+// stock picker.
 
 #include "app/MainWindowFixture.h"
 
@@ -9,6 +11,7 @@
 #include "stock_docs/windows/StockPicker.h"
 #include "store/Posting.h"
 #include "ui/DateBox.h"
+#include "ui/Gradient.h"
 #include "ui/KeyDispatcher.h"
 #include "ui/ListTab.h"
 #include "ui/NotificationPopup.h"
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -39,8 +43,14 @@ const QString LabelProgramFailed = QStringLiteral("Barkod Düzenleme Programı �
 
 // Stock list columns.
 constexpr int ColStokAdi = 3;
+constexpr int ColGiren = 16;
 constexpr int ColCikan = 17;
 constexpr int ColKalan = 18;
+// Quantity columns of the stock account and of all movements.
+constexpr int AccountColGiren = 5;
+constexpr int AccountColCikan = 6;
+constexpr int MovementsColGiren = 6;
+constexpr int MovementsColCikan = 7;
 
 class StockListsTest : public Startup {
 protected:
@@ -94,6 +104,24 @@ protected:
         ASSERT_TRUE(lists->stock->selectId(id));
         lists->OpenAccount->trigger();
         ASSERT_EQ(lists->account, main->ActiveList);
+    }
+
+    // The text a list shows in `column` of the row of `id`.
+    static QString cell(ListTab* list, qint64 id, int column)
+    {
+        ListModel& m = *list->model();
+        const int row = m.locateId(id);
+        return row < 0 ? QStringLiteral("no row") : m.data(m.index(row, column)).toString();
+    }
+
+    // Shows the movements of all stocks (today's).
+    void showMovements()
+    {
+        lists->BackToStock->trigger();
+        auto* tabs = qobject_cast<QTabWidget*>(lists->movements->parentWidget()->parentWidget());
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentWidget(lists->movements);
+        ASSERT_EQ(lists->movements, main->ActiveList);
     }
 
     std::unique_ptr<TForm1> main;
@@ -211,7 +239,7 @@ TEST_F(StockListsTest, NegativeStockIsRedAndCampaignBundlesAreYellow)
     for (int column : {0, ColStokAdi, ColKalan})
         EXPECT_EQ(yellow, m.data(m.index(campaign, column), Qt::BackgroundRole).value<QColor>());
     EXPECT_FALSE(m.data(m.index(negative, ColStokAdi), Qt::BackgroundRole).isValid());
-    EXPECT_EQ(QStringLiteral("-2,00"), m.data(m.index(negative, ColKalan)).toString());
+    EXPECT_EQ(QStringLiteral("-2,00 Paket"), m.data(m.index(negative, ColKalan)).toString());
 }
 
 TEST_F(StockListsTest, ShowStockCardNarrowsAndShowAllComesBackToTheCard)
@@ -311,7 +339,7 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     EXPECT_FALSE(account->totalsShown());
     QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(account->totalsShown());
-    EXPECT_EQ(QStringList({"20 KG", "7,5 KG"}), account->totalsTexts());
+    EXPECT_EQ(QStringList({"20,00 KG", "7,50 KG"}), account->totalsTexts());
 
     // The stock account report: the card above, the sums below.
     ListReport report = account->buildReport();
@@ -321,8 +349,8 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     EXPECT_EQ(QStringLiteral("ÇAY 1000 GR"), report.infoLines[2].value);
     EXPECT_EQ(4u, report.rows.size());
     ASSERT_EQ(2u, report.footer.size());
-    EXPECT_EQ(QStringLiteral("20 KG"), report.footer[0].text);
-    EXPECT_EQ(QStringLiteral("7,5 KG"), report.footer[1].text);
+    EXPECT_EQ(QStringLiteral("20,00 KG"), report.footer[0].text);
+    EXPECT_EQ(QStringLiteral("7,50 KG"), report.footer[1].text);
 
     // Ctrl+R previews that report once, the grid hidden meanwhile; without
     // the printing right nothing happens.
@@ -343,7 +371,8 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     EXPECT_EQ(1, previews);
 
     // All movements: today's only when no date is given, summed over every
-    // row, not only the rows read so far.
+    // row, not only the rows read so far. Today's rows are of two cards of
+    // different units: the sums are numbers alone.
     runPosting(*main->session().db(), [&] {
         Query q = main->session().db()->query("insert into StokData (Tarih,Tur,Aciklama,Giren,StokID) "
                                     "values ('2026-05-20','Stok Giriş','TOPLU',1.25,4)");
@@ -359,12 +388,12 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     ASSERT_EQ(movements, main->ActiveList);
     EXPECT_LT(movements->model()->rowCount(), 253);
     movements->totalsAction->trigger();
-    EXPECT_EQ(QStringList({"312,5 KG", "7,5 KG"}), movements->totalsTexts());
+    EXPECT_EQ(QStringList({"312,50", "7,50"}), movements->totalsTexts());
     EXPECT_EQ(253, movements->model()->countAll());
     report = movements->buildReport();
     EXPECT_EQ(253u, report.rows.size());
     EXPECT_EQ(QStringLiteral("Stok Hareketler"), report.heading);
-    EXPECT_EQ(QStringLiteral("312,5 KG"), report.footer[0].text);
+    EXPECT_EQ(QStringLiteral("312,50"), report.footer[0].text);
 
     // Dates widen it; a filter hides the totals line.
     movements->firstDate->setDate(QDate(2026, 5, 19));
@@ -377,6 +406,88 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     EXPECT_TRUE(ids(movements).isEmpty()) << "FİRE was yesterday";
     movements->reloadButton->click();
     EXPECT_EQ(253, movements->model()->countAll());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+// A quantity reads the same in the stock list, the stock account and the
+// movements of all stocks, in their reports and sums: two decimals, or three
+// for a weighed one, then the unit of the row's card.
+TEST_F(StockListsTest, AQuantityReadsTheSameInEveryListWithItsCardsUnit)
+{
+    runPosting(*main->session().db(), [&] {
+        main->session().db()->exec("insert into Stok (ID,Tarih,StokAdi,Birim,Giren,Cikan,Kalan) "
+                                   "values (5,'2026-05-01','PEYNİR','Kg',1.255,NULL,1.255)");
+        main->session().db()->exec("insert into StokData (ID,Tarih,Saat,Tur,Aciklama,Giren,Cikan,StokID) values "
+                                   "(6,'2026-05-20','14:00:00','Stok Giriş','KOLİ',5,NULL,4),"
+                                   "(7,'2026-05-20','15:00:00','Stok Giriş','TARTI',1.255,NULL,5)");
+    });
+    lists->stock->reloadButton->click();
+    ListTab* stock = lists->stock;
+    ListTab* account = lists->account;
+
+    // The same quantity of the same card, in each list.
+    struct Case {
+        qint64 card, movement;
+        const char* text;
+    };
+    const Case cases[] = {{4, 6, "5,00 Adet"}, {5, 7, "1,255 Kg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(text, cell(stock, c.card, ColKalan));
+        openAccountOf(c.card);
+        EXPECT_EQ(text, cell(account, c.movement, AccountColGiren));
+        EXPECT_EQ(QString(), cell(account, c.movement, AccountColCikan)) << "an empty quantity stays empty";
+        QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(account->totalsShown());
+        EXPECT_EQ(text, account->totalsTexts().value(0));
+    }
+    EXPECT_EQ(QStringLiteral("1,255 Kg"), cell(stock, 5, ColGiren));
+    EXPECT_EQ(QStringLiteral("7,50 KG"), cell(stock, 1, ColCikan));
+    EXPECT_EQ(QStringLiteral("12,50 KG"), cell(stock, 1, ColKalan));
+
+    // The report of the stock account: rows and sums alike.
+    const ListReport accountReport = account->buildReport();
+    ASSERT_EQ(1u, accountReport.rows.size());
+    EXPECT_TRUE(accountReport.rows[0].contains(QStringLiteral("1,255 Kg"))) << accountReport.rows[0].join(" | ").toStdString();
+    EXPECT_EQ(QStringLiteral("1,255 Kg"), accountReport.footer[0].text);
+    EXPECT_EQ(QStringLiteral("0,00 Kg"), accountReport.footer[1].text);
+
+    // The movements of all stocks: each row with its own card's unit.
+    showMovements();
+    EXPECT_EQ(QStringLiteral("5,00 Adet"), cell(lists->movements, 6, MovementsColGiren));
+    EXPECT_EQ(QStringLiteral("1,255 Kg"), cell(lists->movements, 7, MovementsColGiren));
+    EXPECT_EQ(QStringLiteral("2,50 KG"), cell(lists->movements, 3, MovementsColCikan));
+    const ListReport all = lists->movements->buildReport();
+    const auto row = std::find_if(all.rows.begin(), all.rows.end(),
+                                  [](const QStringList& r) { return r.value(0) == QStringLiteral("7"); });
+    ASSERT_NE(all.rows.end(), row);
+    EXPECT_TRUE(row->contains(QStringLiteral("1,255 Kg"))) << row->join(" | ").toStdString();
+
+    // The stock list's report: the stock left with its unit.
+    lists->BackToStock->trigger();
+    const ListReport cards = stock->buildReport();
+    const auto peynir = std::find_if(cards.rows.begin(), cards.rows.end(),
+                                     [](const QStringList& r) { return r.value(0) == QStringLiteral("5"); });
+    ASSERT_NE(cards.rows.end(), peynir);
+    EXPECT_EQ(QStringLiteral("1,255 Kg"), peynir->value(3));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+// The stock account names in its tool bar the card whose movements it shows,
+// and follows the card.
+TEST_F(StockListsTest, TheStockAccountNamesItsCard)
+{
+    ASSERT_TRUE(lists->AccountCard);
+    EXPECT_TRUE(lists->account->toolBar->isAncestorOf(lists->AccountCard));
+    openAccountOf(1);
+    EXPECT_EQ(QStringLiteral("Stok: 1 - ÇAY 1000 GR"), lists->AccountCard->text());
+    lists->account->searchBox->setText(QStringLiteral("SA"));
+    EXPECT_EQ(QStringLiteral("Stok: 1 - ÇAY 1000 GR"), lists->AccountCard->text()) << "a search is of the same card";
+    openAccountOf(2);
+    EXPECT_EQ(QStringLiteral("Stok: 2 - ŞEKER KÜP"), lists->AccountCard->text());
+    openAccountOf(4);
+    EXPECT_EQ(QStringLiteral("Stok: 4 - SİYAH ÇAY"), lists->AccountCard->text()) << "a card without movements too";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 

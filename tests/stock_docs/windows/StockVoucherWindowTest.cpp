@@ -1,7 +1,7 @@
 // The stock voucher window on a started main window, driven through its
 // boxes and buttons: new stock-ins and stock-outs, the change and delete of
 // hand-made movements, the referral of document-made ones, the rights, the
-// quantity box and the description templates.
+// card the voucher names, the quantity box and the description templates.
 
 #include "app/MainWindowFixture.h"
 
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -155,19 +156,22 @@ TEST_F(StockVoucherWindow, NewStockInAndStockOutPostFromTheWindow)
         bool stockIn;
         const char* keys;
         QString caption;
+        QString label; // naming the card
         QStringList messagesBefore; // shown before the window opens
         const char* wantRow;
         const char* wantTotals;
     };
     const Case cases[] = {
-        {"stock-out of 3 on a card holding 2", Elma, false, "3", QStringLiteral("STOK ÇIKIŞ DEKONTU"), {},
-         "Stok Çıkış|Sayım|NULL|3,00|1|NULL", "2,00 / 3,00 / -1,00"},
-        {"stock-in of 4,5", Elma, true, "4,5", QStringLiteral("STOK GİRİŞ DEKONTU"), {},
-         "Stok Giriş|Sayım|4,50|NULL|1|NULL", "6,50 / 3,00 / 3,50"},
+        {"stock-out of 3 on a card holding 2", Elma, false, "3", QStringLiteral("STOK ÇIKIŞ DEKONTU"),
+         QStringLiteral("Stok: 1 - ELMA"), {}, "Stok Çıkış|Sayım|NULL|3,00|1|NULL", "2,00 / 3,00 / -1,00"},
+        {"stock-in of 4,5", Elma, true, "4,5", QStringLiteral("STOK GİRİŞ DEKONTU"), QStringLiteral("Stok: 1 - ELMA"),
+         {}, "Stok Giriş|Sayım|4,50|NULL|1|NULL", "6,50 / 3,00 / 3,50"},
+        {"a weighed stock-out of 1,255", Elma, false, "1,255", QStringLiteral("STOK ÇIKIŞ DEKONTU"),
+         QStringLiteral("Stok: 1 - ELMA"), {}, "Stok Çıkış|Sayım|NULL|1,255|1|NULL", "6,50 / 4,255 / 2,245"},
         {"stock-out at the critical quantity still opens", Armut, false, "1", QStringLiteral("STOK ÇIKIŞ DEKONTU"),
-         {Critical}, "Stok Çıkış|Sayım|NULL|1,00|2|NULL", "5,00 / 1,00 / 4,00"},
+         QStringLiteral("Stok: 2 - ARMUT"), {Critical}, "Stok Çıkış|Sayım|NULL|1,00|2|NULL", "5,00 / 1,00 / 4,00"},
         {"stock-in at the critical quantity is not warned", Armut, true, "2", QStringLiteral("STOK GİRİŞ DEKONTU"),
-         {}, "Stok Giriş|Sayım|2,00|NULL|2|NULL", "7,00 / 1,00 / 6,00"},
+         QStringLiteral("Stok: 2 - ARMUT"), {}, "Stok Giriş|Sayım|2,00|NULL|2|NULL", "7,00 / 1,00 / 6,00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +179,10 @@ TEST_F(StockVoucherWindow, NewStockInAndStockOutPostFromTheWindow)
         inVoucher([&](TFormStokDekont& w) {
             EXPECT_EQ(c.messagesBefore, messages);
             EXPECT_EQ(c.caption, w.windowTitle());
+            EXPECT_EQ(c.label, w.StockLabel->text());
+            EXPECT_TRUE(w.StockLabel->isVisible());
+            EXPECT_LT(w.StockLabel->mapTo(&w, QPoint()).y(), w.DateTimePicker1->mapTo(&w, QPoint()).y())
+                << "above the boxes";
             EXPECT_EQ(QDate::currentDate(), w.DateTimePicker1->date());
             EXPECT_EQ(std::nullopt, w.DBEdit1->value());
             EXPECT_TRUE(w.DBEdit1->text().isEmpty());
@@ -255,6 +263,7 @@ TEST_F(StockVoucherWindow, AHandMadeMovementIsChangedInItsOwnColumnAndTheCardRec
 {
     inVoucher([&](TFormStokDekont& w) {
         EXPECT_EQ(QStringLiteral("DEKONT DEĞİŞTİR"), w.windowTitle());
+        EXPECT_EQ(QStringLiteral("Stok: 1 - ELMA"), w.StockLabel->text()) << "the card of the movement";
         EXPECT_EQ(QDate(2024, 1, 2), w.DateTimePicker1->date());
         EXPECT_EQ(QTime(8, 0), w.DateTimePicker2->time());
         EXPECT_EQ(QStringLiteral("Açılış"), w.Edit1->text());
@@ -391,25 +400,47 @@ TEST_F(StockVoucherWindow, TheStockMovementRightDecidesWhatOpens)
     EXPECT_EQ(QStringLiteral("2,00 / NULL / 2,00"), totals(Elma));
 }
 
-TEST_F(StockVoucherWindow, TheQuantityBoxTakesDigitsAndOneCommaUpToTenCharacters)
+TEST_F(StockVoucherWindow, TheQuantityBoxTakesDigitsAndOneCommaWithThreeDecimalsUpToTenCharacters)
 {
     inVoucher([&](TFormStokDekont& w) {
         typeNumber(w.DBEdit1, "1a2,-5,6.");
         EXPECT_EQ(QStringLiteral("12,56"), w.DBEdit1->text());
         typeNumber(w.DBEdit1, "123456789012");
         EXPECT_EQ(QStringLiteral("1234567890"), w.DBEdit1->text());
-        typeNumber(w.DBEdit1, "1234,5");
-        EXPECT_EQ(std::optional<Quantity>(Quantity::fromHundredths(123450)), w.DBEdit1->value());
-        w.Edit1->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(QStringLiteral("1.234,50"), w.DBEdit1->text()) << "\"#,###.00\" outside the box";
-        w.DBEdit1->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(QStringLiteral("1234,50"), w.DBEdit1->text()) << "\"##0.00\" while typing";
-        typeNumber(w.DBEdit1, "0,5");
-        w.Edit1->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(QStringLiteral(",50"), w.DBEdit1->text());
+
+        // A weighed quantity: three decimals, a fourth is not typed; a digit
+        // before the comma still is.
+        typeNumber(w.DBEdit1, "1,2555");
+        EXPECT_EQ(QStringLiteral("1,255"), w.DBEdit1->text());
+        w.DBEdit1->setCursorPosition(0);
+        QTest::keyClicks(w.DBEdit1, "3");
+        EXPECT_EQ(std::optional<Quantity>(Quantity::fromThousandths(31255)), w.DBEdit1->value());
+
+        // Unfocused as every window shows a quantity, focused without the
+        // grouping dots.
+        struct Case {
+            const char* keys;
+            std::int64_t thousandths;
+            const char* shown;
+            const char* editing;
+        };
+        const Case cases[] = {
+            {"1234,5", 1234500, "1.234,50", "1234,50"},
+            {"1234,567", 1234567, "1.234,567", "1234,567"},
+            {"0,5", 500, "0,50", "0,50"},
+            {"5", 5000, "5,00", "5,00"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.keys);
+            typeNumber(w.DBEdit1, c.keys);
+            EXPECT_EQ(std::optional<Quantity>(Quantity::fromThousandths(c.thousandths)), w.DBEdit1->value());
+            w.Edit1->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(QString::fromUtf8(c.shown), w.DBEdit1->text());
+            w.DBEdit1->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(QString::fromUtf8(c.editing), w.DBEdit1->text());
+        }
         typeNumber(w.DBEdit1, ",");
         EXPECT_TRUE(w.DBEdit1->text().isEmpty()) << "no number: the amount guard empties the box";
         EXPECT_EQ(std::nullopt, w.DBEdit1->value());
