@@ -126,7 +126,7 @@ std::vector<ListColumn> movementColumns()
             {"Tarih", QStringLiteral("İşlem Tarihi"), ColumnFormat::Date},
             {"Saat", QStringLiteral("İşlem Saati"), ColumnFormat::Time},
             {"Tur", QStringLiteral("İşlem Türü")},
-            {"StokAdi", QStringLiteral(" Stok Adı")},
+            {"StokAdi", QStringLiteral(" Stok Adı"), ColumnFormat::Text, 250},
             {"Aciklama", QStringLiteral("Açıklama")},
             {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity, 0, Unit},
             {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity, 0, Unit}};
@@ -294,7 +294,7 @@ std::vector<ListColumn> StockCardColumns()
     return {{"ID", QStringLiteral("Stok No"), ColumnFormat::Integer},
             {"Tarih", QStringLiteral("Kayıt Tarihi"), ColumnFormat::Date},
             {"StokTuru", QStringLiteral("Stok Türü")},
-            {"StokAdi", QStringLiteral("Stok Adı")},
+            {"StokAdi", QStringLiteral("Stok Adı"), ColumnFormat::Text, 250},
             {"Tedarikci", QStringLiteral("Tedarikçi")},
             {"TedarikciAdr", QStringLiteral("Tedarikçi Adresi")},
             {"TedarikciTel", QStringLiteral("Tedarikçi Telefonu")},
@@ -305,7 +305,7 @@ std::vector<ListColumn> StockCardColumns()
             {"SatisKDV", QStringLiteral("Satış KDV")},
             {"Birim", QStringLiteral("Birim")},
             {"KdvOrani", QStringLiteral("KDV Oranı"), ColumnFormat::Integer},
-            {"Barkod", QStringLiteral("Barkod")},
+            {"Barkod", QStringLiteral("Barkod"), ColumnFormat::Text, 130},
             {"KritikAdet", QStringLiteral("Kritik Adet"), ColumnFormat::Integer},
             {"Giren", QStringLiteral("Giren"), ColumnFormat::Quantity, 0, Unit},
             {"Cikan", QStringLiteral("Çıkan"), ColumnFormat::Quantity, 0, Unit},
@@ -434,17 +434,18 @@ StockLists* InstallStockLists(Shell& shell)
                                   }};
     // The card window and the card delete ask the user's rights themselves.
     s.ToolButton23 = stock.addAction(QStringLiteral("Yeni Stok"), QStringLiteral("Yeni Stok Kartı Ekle   Ctrl + E"),
-                                     [&shell] { OpenStockCard(shell, 0, 1); });
+                                     [&shell] { OpenStockCard(shell, 0, 1); }, true, "document-new");
     s.ToolButton28 = stock.addAction(QStringLiteral("Değiştir"), QStringLiteral("Stok Kartını Değiştir   Ctrl + D"),
                                      [&shell, &stock] {
                                          if (stock.currentId() > 0)
                                              OpenStockCard(shell, stock.currentId(), 2);
-                                     });
+                                     },
+                                     true, "document-edit");
     stock.setEditAction(s.ToolButton28);
     s.ToolButton29 = stock.addAction(QStringLiteral("Sil"), QStringLiteral("Stok Kartını Sil   Ctrl + S"),
-                                     [&shell, &stock] { DeleteCurrentStockCard(shell, stock); });
+                                     [&shell, &stock] { DeleteCurrentStockCard(shell, stock); }, true, "edit-delete");
     s.ToolButton105 = stock.addAction(QStringLiteral("Barkod"), QStringLiteral("Ctrl + B"),
-                                      [lists] { lists->ToolButton105Click(); });
+                                      [lists] { lists->ToolButton105Click(); }, true, "printer");
     s.ToolButton119 = stock.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Stok Listesini Yeniden Yükle."));
     s.OpenAccount = stock.addAction(QStringLiteral("Stok Hesabını Aç"), QStringLiteral("Stok Hesabını Aç   F5"),
                                     [&account] { showSubTab(&account); }, false);
@@ -473,24 +474,28 @@ StockLists* InstallStockLists(Shell& shell)
         }
     };
     s.StockIn = account.addAction(QStringLiteral("Stok Girişi Ekle"), QStringLiteral("Stok Girişi Ekle   Ctrl + 1"),
-                                  [newVoucher] { newVoucher(true); });
+                                  [newVoucher] { newVoucher(true); }, true, "list-add");
     s.StockOut = account.addAction(QStringLiteral("Stok Çıkışı Ekle"), QStringLiteral("Stok Çıkışı Ekle   Ctrl + 2"),
-                                   [newVoucher] { newVoucher(false); });
+                                   [newVoucher] { newVoucher(false); }, true, "list-remove");
     s.ToolButton51 = account.addAction(QStringLiteral("Değiştir"), QStringLiteral("Değiştir   Ctrl + D"),
                                        [&shell, &account, links] {
                                            OpenStockVoucherChange(shell, account.currentId(), links);
-                                       });
+                                       },
+                                       true, "document-edit");
     account.setEditAction(s.ToolButton51);
-    s.ToolButton53 = account.addAction(QStringLiteral("Sil"), QStringLiteral("Sil   Ctrl + S"), [&shell, &account, links] {
-        DeleteStockMovement(shell, account.currentId(), links);
-    });
-    s.ToolButton116 = account.addAction(QStringLiteral("Git"), QString(), [lists] {
-        try {
-            lists->ToolButton116Click();
-        } catch (const std::exception& e) {
-            lists->shell().ReportError(QStringLiteral("1tb116c_"), e);
-        }
-    });
+    s.ToolButton53 = account.addAction(
+        QStringLiteral("Sil"), QStringLiteral("Sil   Ctrl + S"),
+        [&shell, &account, links] { DeleteStockMovement(shell, account.currentId(), links); }, true, "edit-delete");
+    s.ToolButton116 = account.addAction(
+        QStringLiteral("Git"), QStringLiteral("Belgeye Git   Ctrl + G"),
+        [lists] {
+            try {
+                lists->ToolButton116Click();
+            } catch (const std::exception& e) {
+                lists->shell().ReportError(QStringLiteral("1tb116c_"), e);
+            }
+        },
+        true, "go-jump");
     s.ToolButton116->setEnabled(false);
     s.BackToStock = account.addAction(QStringLiteral("Stok Ekranına Dön"), QStringLiteral("Stok Ekranına Dön   F5"),
                                       [&stock] { showSubTab(&stock); }, false);

@@ -166,6 +166,8 @@ TFormStokDekont::TFormStokDekont(Shell& shell, StockVoucherLinks links, QWidget*
     // release does not travel up from a box.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // The quantity is what a person types first.
+    FocusOnShow(*this, [this] { return DBEdit1; });
 }
 
 void TFormStokDekont::setStock(qint64 stockId)

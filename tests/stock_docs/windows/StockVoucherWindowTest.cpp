@@ -495,3 +495,14 @@ TEST_F(StockVoucherWindow, DescriptionKeysTemplatesEditorAndEscape)
     EXPECT_EQ(QDialog::Rejected, result);
     EXPECT_EQ(3, count("select count(*) from StokData"));
 }
+
+TEST_F(StockVoucherWindow, OpensWithTheFocusInTheQuantity)
+{
+    inVoucher([&](TFormStokDekont& w) {
+        QApplication::processEvents();
+        EXPECT_EQ(w.DBEdit1, QApplication::focusWidget());
+        w.BitBtn1->click();
+    });
+    OpenStockVoucher(*main, Elma, true, links);
+    EXPECT_TRUE(shown);
+}
