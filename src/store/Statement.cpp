@@ -116,6 +116,12 @@ Query& Query::bind(const char* name, Null)
     return *this;
 }
 
+Query& Query::bind(const char* name, StoredReal value)
+{
+    check(sqlite3_bind_double(m_stmt->stmt, parameter(name), value.value));
+    return *this;
+}
+
 Query& Query::bind(const char* name, const ParamValue& value)
 {
     return std::visit([&](const auto& v) -> Query& { return bind(name, v); }, value);

@@ -36,8 +36,14 @@ struct PreparedStatement {
 struct Null {};
 inline constexpr Null null{};
 
+// A REAL exactly as it was read from the file, bound back unchanged (a
+// list's position: the value of its sort column in a row it shows).
+struct StoredReal {
+    double value = 0;
+};
+
 // A value of a named parameter kept with its statement (a list's filter).
-using ParamValue = std::variant<Null, qint64, QString, QDate, Money, Quantity>;
+using ParamValue = std::variant<Null, qint64, QString, QDate, Money, Quantity, StoredReal>;
 struct Param {
     QByteArray name; // ":ID"
     ParamValue value;
@@ -77,6 +83,7 @@ public:
     Query& bind(const char* name, const QDate& value);  // invalid date binds NULL
     Query& bind(const char* name, const QTime& value);  // invalid time binds NULL
     Query& bind(const char* name, Null);
+    Query& bind(const char* name, StoredReal value);
     Query& bind(const char* name, const ParamValue& value);
     Query& bindAll(const std::vector<Param>& params);
     template <class T>

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -167,6 +169,14 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent)
         if (m_headerMouseDown)
             markChanged();
     });
+    // Only what the person does with the scroll bar reads above the rows
+    // held, once the bar has moved; a list loaded anew starts at its top
+    // without reading further.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub ||
+            action == QAbstractSlider::SliderToMinimum || action == QAbstractSlider::SliderMove)
+            QTimer::singleShot(0, this, &ListGrid::readAboveAtTop);
+    });
 }
 
 void ListGrid::setModel(QAbstractItemModel* model)
@@ -185,6 +195,50 @@ void ListGrid::setModel(QAbstractItemModel* model)
         for (int c = 0; c < int(m_widthsBeforeReset.size()) && c < this->model()->columnCount(); ++c)
             setColumnWidth(c, m_widthsBeforeReset[size_t(c)]);
     });
+    if (auto* list = qobject_cast<ListModel*>(model))
+        connect(list, &ListModel::rowsShiftedAtTop, this, &ListGrid::keepRowsOnScreen);
+}
+
+void ListGrid::keepRowsOnScreen(int shift)
+{
+    QScrollBar* bar = verticalScrollBar();
+    updateGeometries(); // the scroll range follows the new row count first
+    bar->setValue(bar->value() + shift);
+}
+
+void ListGrid::readAboveAtTop()
+{
+    auto* list = qobject_cast<ListModel*>(model());
+    if (list && verticalScrollBar()->value() == verticalScrollBar()->minimum() && list->canFetchPrevious())
+        list->fetchPrevious();
+}
+
+QModelIndex ListGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (auto* list = qobject_cast<ListModel*>(model())) {
+        const int row = currentIndex().row();
+        const int column = std::max(currentIndex().column(), 0);
+        const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)));
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        if (action == MoveHome && ctrl) {
+            if (list->canFetchPrevious())
+                list->toStart();
+            return list->index(0, column);
+        }
+        if (action == MoveEnd && ctrl) {
+            if (list->canFetchMore(QModelIndex()))
+                list->toEnd();
+            return list->index(list->rowCount() - 1, column);
+        }
+        // Moving up past the rows held reads the page before them; the
+        // current index follows its row.
+        if ((action == MoveUp || action == MovePageUp) && row < page && list->canFetchPrevious())
+            list->fetchPrevious();
+        if ((action == MoveDown || action == MovePageDown) && row >= list->rowCount() - page &&
+            list->canFetchMore(QModelIndex()))
+            list->fetchMore(QModelIndex());
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void ListGrid::setFontSizeRange(int minimum, int maximum)
@@ -216,6 +270,8 @@ void ListGrid::wheelEvent(QWheelEvent* event)
             return;
         }
     }
+    if (event->angleDelta().y() > 0)
+        readAboveAtTop();
     QTableView::wheelEvent(event);
 }
 

@@ -69,6 +69,9 @@ private:
 // Ctrl + wheel up shrinks it, within the font size range; at the limit, or
 // without Ctrl, the wheel scrolls as usual. Every wheel turn over the grid
 // and every column sized by the user marks the attached layout changed.
+// Over a ListModel, which holds a window of its list, the grid reads the
+// page before the window when the view reaches its top, and Ctrl+Home and
+// Ctrl+End go to the first and the last row of the whole list.
 class ListGrid : public QTableView {
     Q_OBJECT
 public:
@@ -88,12 +91,17 @@ public:
     void setModel(QAbstractItemModel* model) override;
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void markChanged();
+    // Rows came or went above the shown ones: the same rows stay on screen.
+    void keepRowsOnScreen(int shift);
+    // The person scrolled to the top of the rows held: the page before them.
+    void readAboveAtTop();
 
     GridLayoutState* m_layout = nullptr;
     int m_minFontSize = 5;

@@ -280,10 +280,8 @@ void ListTab::sortBy(int column)
             return;
         // Ascending first; a second click on the same title turns it round.
         const bool ascending = !sort->descendingOnly && !(m_sortColumn == column && m_sortAscending);
-        BoundSql sorted = m_lastSearch;
-        sorted.sql += sort->orderBy + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
         m_model->setDatabase(m_shell.session().db());
-        m_model->setQuery(sorted);
+        m_model->setQuery(m_lastSearch, ListOrder{sort->field, !ascending});
         m_sortColumn = column;
         m_sortAscending = ascending;
         m_grid->horizontalHeader()->setSortIndicatorShown(true);
@@ -357,8 +355,16 @@ void ListTab::reopenKeepingRow()
 {
     const qint64 id = currentId();
     m_model->setDatabase(m_shell.session().db());
-    m_model->reload();
-    afterLoad(id);
+    // The rows around the row that was current, read anew.
+    const int row = id > 0 ? m_model->reopenAt(id) : -1;
+    if (row < 0) {
+        if (id <= 0)
+            m_model->reload();
+        afterLoad(0);
+        return;
+    }
+    m_grid->selectRow(row);
+    m_grid->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtCenter);
 }
 
 void ListTab::afterLoad(qint64 keepId)
@@ -409,7 +415,7 @@ ListReport ListTab::buildReport() const
     // printed rows.
     std::vector<Money> sums(definition.sums.size());
     std::vector<Quantity> quantities(definition.sums.size());
-    Query q = m_shell.session().db()->query(m_model->query());
+    Query q = m_shell.session().db()->query(m_model->orderedQuery());
     std::vector<int> source;
     while (q.next()) {
         if (source.empty())

@@ -103,7 +103,7 @@ struct ListSpec {
     // notices of the two directions.
     struct Sort {
         int column;
-        QString orderBy;   // " Order By ID"
+        QByteArray field;  // the column the rows are ordered by
         QString ascending; // "Cari No KÜÇÜKTEN -> BÜYÜĞE sıralandı."
         QString descending;
         // Sorted one way only (the larger first); a second click does

@@ -112,12 +112,16 @@ TEST_F(ListFrame, ACommittedPostingShowsInTheOpenListAtOnce)
 {
     main->showMainTab(TForm1::TabKasa);
     ASSERT_TRUE(list->selectId(250));
-    auto nameOf = [this](qint64 id) { return list->model()->value(list->model()->locateId(id), "KasaAdi").toString(); };
-    ASSERT_EQ(QStringLiteral("KUTU002"), nameOf(2)) << "read into the list";
-    post("update Kasa set KasaAdi='DEĞİŞTİ' where ID=2; insert into Kasa (KasaAdi,Giren) values ('YENİ KASA',7)");
-    EXPECT_EQ(QStringLiteral("DEĞİŞTİ"), nameOf(2)) << "the rows were read again";
-    EXPECT_EQ(QStringLiteral("YENİ KASA"), nameOf(302)) << "the new row is in the list";
+    // Rows held around the current one, looked at without moving the list.
+    auto nameOf = [this](qint64 id) {
+        const int row = list->model()->heldRow(id);
+        return row < 0 ? QStringLiteral("(not held)") : list->model()->value(row, "KasaAdi").toString();
+    };
+    ASSERT_EQ(QStringLiteral("KUTU249"), nameOf(249)) << "read into the list";
+    post("update Kasa set KasaAdi='DEĞİŞTİ' where ID=249; insert into Kasa (KasaAdi,Giren) values ('YENİ KASA',7)");
     EXPECT_EQ(250, list->currentId()) << "on the same row";
+    EXPECT_EQ(QStringLiteral("DEĞİŞTİ"), nameOf(249)) << "the rows were read again";
+    EXPECT_EQ(QStringLiteral("YENİ KASA"), nameOf(302)) << "the new row is in the list";
 
     // A posting that fails changes nothing and is not announced.
     list->selectId(2);
@@ -139,6 +143,23 @@ TEST_F(ListFrame, TheRefreshKeepsTheSelectedRowBeyondTheFirstPage)
     EXPECT_FALSE(list->stale) << "the visible list is reopened, not marked";
     EXPECT_EQ(250, list->currentId());
     EXPECT_EQ(QVariant("YENİ"), list->model()->value(list->currentRow(), "KasaAdi"));
+}
+
+TEST_F(ListFrame, TheKeysWalkTheWholeListBeyondTheRowsHeld)
+{
+    main->showMainTab(TForm1::TabKasa);
+    ListGrid* grid = list->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(301, list->currentId()) << "Ctrl+End: the last row of the list";
+    ASSERT_TRUE(list->model()->canFetchPrevious()) << "only the last page is held";
+    for (int i = 0; i < 250; ++i)
+        QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(51, list->currentId()) << "Up goes on past the first row held";
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(1, list->currentId()) << "Ctrl+Home: the first row";
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(1, list->currentId());
 }
 
 TEST_F(ListFrame, AKeptSearchRunsAgainAfterTheRefresh)

@@ -61,13 +61,13 @@ std::vector<ListSpec::Sort> accountSorts()
 {
     auto numeric = [](int column, const char* field, const char* caption) {
         const QString c = QString::fromUtf8(caption);
-        return ListSpec::Sort{column, QStringLiteral(" Order By ") + QString::fromLatin1(field),
+        return ListSpec::Sort{column, QByteArray(field),
                               c + QStringLiteral(" KÜÇÜKTEN -> BÜYÜĞE sıralandı."),
                               c + QStringLiteral(" BÜYÜKTEN -> KÜÇÜĞE sıralandı.")};
     };
     return {numeric(ColID, "ID", "Cari No"),
             numeric(ColTarih, "Tarih", "Kayıt Tarihi"),
-            {ColUnvan, QStringLiteral(" Order By Unvan"), QStringLiteral("Ünvan A dan Z ye sıralandı."),
+            {ColUnvan, QByteArrayLiteral("Unvan"), QStringLiteral("Ünvan A dan Z ye sıralandı."),
              QStringLiteral("Ünvan Z den A ya sıralandı.")},
             numeric(ColSTarih, "STarih", "Son İşlem Tarihi"),
             numeric(ColBorc, "Borc", "Borç"),

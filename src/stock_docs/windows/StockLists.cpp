@@ -174,7 +174,7 @@ ListSpec stockSpec(StockLists& lists)
         }
         return QVariant();
     };
-    definition.sorts = {{ColCikan, QStringLiteral(" Order By Cikan"), QString(),
+    definition.sorts = {{ColCikan, QByteArrayLiteral("Cikan"), QString(),
                    QStringLiteral("Çıkan Miktar Büyükten -> Küçüge Sıralandı."), true}};
     definition.rowChanged = [&lists](ListTab& list) {
         const int row = list.currentRow();

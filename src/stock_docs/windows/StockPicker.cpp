@@ -9,6 +9,7 @@
 #include "ui/Messages.h"
 #include "ui/Shell.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -104,14 +105,9 @@ bool StockPickerSearch::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         // Up and Down walk the list while the text keeps the focus.
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            const int rows = m_window.model()->rowCount();
-            const int row = m_window.currentRow() + (key->key() == Qt::Key_Up ? -1 : 1);
-            if (rows > 0 && row >= 0) {
-                if (row >= rows && m_window.model()->canFetchMore(QModelIndex()))
-                    m_window.model()->fetchMore(QModelIndex());
-                if (row < m_window.model()->rowCount())
-                    m_window.grid()->selectRow(row);
-            }
+            // The grid moves as its own keys move it, reading on as needed.
+            QKeyEvent move(QEvent::KeyPress, key->key(), Qt::NoModifier);
+            QApplication::sendEvent(m_window.grid(), &move);
             return true;
         }
         // Searching names and suppliers, the Turkish letters go in as capitals.
