@@ -34,3 +34,4 @@ bench: build
 	./$(BUILD)/bench/ledger_bench
 	./$(BUILD)/bench/list_bench
 	./$(BUILD)/bench/stock_bench
+	./$(BUILD)/bench/list_window_bench

@@ -1,7 +1,7 @@
 // Opening a list and showing its first screen, in company files of 1,000
 // and 1,000,000 account movements: the first page should cost the same
-// whatever the size of the list. Also reading the whole list page by page
-// and summing it (the totals line) over every row.
+// whatever the size of the list. Also summing the whole list (the totals
+// line) over every row.
 //
 // The files are generated once into bench/data/ beside this program.
 
@@ -54,19 +54,6 @@ void OpenListFirstScreen(benchmark::State& state)
     state.counters["rows_read"] = model.rowCount();
 }
 
-void ScrollListToTheEnd(benchmark::State& state)
-{
-    Database& db = company(int(state.range(0)));
-    ListModel model(columns(), [] { return QStringLiteral("₺"); });
-    model.setDatabase(&db);
-    for (auto _ : state) {
-        model.setQuery(kList);
-        while (model.canFetchMore(QModelIndex()))
-            model.fetchMore(QModelIndex());
-    }
-    state.counters["rows_read"] = model.rowCount();
-}
-
 void SumList(benchmark::State& state)
 {
     Database& db = company(int(state.range(0)));
@@ -78,7 +65,6 @@ void SumList(benchmark::State& state)
 }
 
 BENCHMARK(OpenListFirstScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScrollListToTheEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SumList)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
