@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -35,5 +36,67 @@ decltype(auto) runPosting(Database& db, Posting&& posting)
         throw;
     }
 }
+
+// A posting that a window starts and its opener ends: the window's save
+// runs its writes through run(), which begins the transaction and leaves it
+// open; the opener commits after the window has closed. Until run() is
+// called nothing is open, so what the window saves on its own before (a new
+// stock card) commits by itself. A failure inside run() rolls the whole
+// transaction back and goes on to the caller; so does an OpenerPosting that
+// ends without commit().
+class OpenerPosting {
+public:
+    explicit OpenerPosting(Database& db) : m_db(db) {}
+    ~OpenerPosting()
+    {
+        if (m_scope)
+            m_scope->fail();
+    }
+    OpenerPosting(const OpenerPosting&) = delete;
+    OpenerPosting& operator=(const OpenerPosting&) = delete;
+
+    // Runs `posting` inside the transaction, beginning it on the first call.
+    template <class Posting>
+    decltype(auto) run(Posting&& posting)
+    {
+        if (!m_scope)
+            m_scope.emplace(m_db.transaction());
+        try {
+            return std::forward<Posting>(posting)();
+        } catch (...) {
+            m_scope->fail();
+            m_scope.reset();
+            throw;
+        }
+    }
+    // Something was written and not yet committed or rolled back.
+    bool isOpen() const { return m_scope.has_value(); }
+    // Commits what run() wrote; nothing when it wrote nothing.
+    void commit()
+    {
+        if (!m_scope)
+            return;
+        try {
+            m_scope->finish();
+        } catch (...) {
+            m_scope->fail();
+            m_scope.reset();
+            throw;
+        }
+        m_scope.reset();
+    }
+    // Rolls back what run() wrote.
+    void rollback() noexcept
+    {
+        if (m_scope) {
+            m_scope->fail();
+            m_scope.reset();
+        }
+    }
+
+private:
+    Database& m_db;
+    std::optional<detail::PostingScope> m_scope;
+};
 
 } // namespace ferlo

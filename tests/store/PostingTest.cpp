@@ -300,3 +300,46 @@ TEST_F(CompanyFileTest, TheNearestEarlierRowAfterADelete)
     EXPECT_EQ(0, nearestEarlierId(db(), "Kasa", 1)) << "nothing before the lowest ID";
     EXPECT_THROW(nearestEarlierId(db(), "Kasa; drop table Cari", 5), StoreError);
 }
+
+TEST_F(CompanyFileTest, AWindowsPostingIsCommittedByItsOpenerAfterTheWindow)
+{
+    // Saved on its own before the window's save: committed at once.
+    runPosting(db(), [&] { db().exec("insert into Kasa (KasaAdi) values ('ÖNCE')"); });
+    {
+        OpenerPosting opener(db());
+        EXPECT_FALSE(db().transaction().isActive()) << "nothing is open before the save";
+        opener.run([&] { postDocument(db()); }); // a posting inside joins
+        EXPECT_TRUE(db().transaction().isActive()) << "the save leaves it open";
+        opener.commit();
+    }
+    EXPECT_FALSE(db().transaction().isActive());
+    reopen();
+    EXPECT_EQ(1, count("select count(*) from Fatura"));
+    EXPECT_EQ(2, count("select count(*) from Kasa"));
+}
+
+TEST_F(CompanyFileTest, AWindowsPostingThatFailsOrIsNotCommittedLeavesNothing)
+{
+    const std::vector<std::pair<const char*, std::function<void(OpenerPosting&)>>> endings = {
+        {"the save raised", [&](OpenerPosting& opener) {
+             EXPECT_THROW(opener.run([&] { postDocument(db(), true); }), std::runtime_error);
+             EXPECT_FALSE(opener.isOpen());
+             opener.commit(); // nothing left to commit
+         }},
+        {"the opener did not commit", [&](OpenerPosting& opener) { opener.run([&] { postDocument(db()); }); }},
+        {"the opener rolled back", [&](OpenerPosting& opener) {
+             opener.run([&] { postDocument(db()); });
+             opener.rollback();
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        {
+            OpenerPosting opener(db());
+            end(opener);
+        }
+        EXPECT_FALSE(db().transaction().isActive());
+        EXPECT_EQ(0, count("select count(*) from Fatura"));
+        EXPECT_EQ(0, count("select SonEklenenFistKod from Kontrol"));
+    }
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "stock_docs/DocumentKinds.h"
+#include "stock_docs/DocumentTotals.h"
+#include "store/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace ferlo {
+
+class Database;
+
+// TDocumentStatus texts (Durum).
+namespace DocumentStatus {
+inline const QString Unpaid = QString();                        // an invoice without payment
+inline const QString Veresiye = QStringLiteral("Veresiye");     // an invoice with a due date
+inline const QString Bekliyor = QStringLiteral("Bekliyor");
+inline const QString Faturali = QStringLiteral("Faturalı");
+inline const QString Sevk = QStringLiteral("Sevk");
+inline const QString Sipariste = QStringLiteral("Siparişte");
+inline const QString Voucher = QStringLiteral("-");             // stock vouchers 26..31
+} // namespace DocumentStatus
+
+// The header fields a person fills in the document window.
+struct DocumentHeader {
+    QDate tarih;
+    QTime saat;
+    std::optional<qint64> cariId;  // SelectedCariID; empty: none (stock vouchers)
+    QString unvan;                 // the account title box
+    QString accountDescription;    // Data.Aciklama of an invoice
+    QString description;           // the header's Aciklama
+    std::optional<QDate> vade;     // the due-date box ticked: its date
+};
+
+// What the document payment window is asked and answers
+// (OpenDocumentPaymentWindow). The caller is "Form1" (the invoice list),
+// "Form11" (the document window) or "FormMustahsil" (the producer window).
+struct DocumentPaymentRequest {
+    QString caller;
+    DocumentState state;
+    qint64 code = 0;
+    Money amount;
+    qint64 cariId = 0;
+    QString unvan;
+};
+struct DocumentPaymentResult {
+    bool bookingFailed = false; // the booking raised: the whole posting is discarded
+    QString status;             // DocumentStatusText: the payment kind, "" after "İptal"
+};
+// The payment window, as the document rules see it. It books inside the
+// posting of the document; the payment issue's window implements it.
+class DocumentPayment {
+public:
+    virtual ~DocumentPayment() = default;
+    virtual DocumentPaymentResult OpenDocumentPaymentWindow(const DocumentPaymentRequest& request) = 0;
+};
+
+// The till's campaign bundles as the document window sees them
+// (ExpandCampaignLines called by "Form11"); the till issue's code
+// implements it.
+class CampaignLines {
+public:
+    virtual ~CampaignLines() = default;
+    // Appends one line per item of the bundle stock `stokId` (each line's
+    // total computed); false, with nothing appended, when the bundle has no
+    // items (the implementation tells the person).
+    virtual bool ExpandCampaignLines(const QString& caller, qint64 stokId, std::vector<DocumentLine>& lines) = 0;
+};
+
+// What a save asks of the person and of the other windows.
+struct DocumentSaveServices {
+    // The risk question ("... Risk Limiti Aşılıyor Devam Edilsin Mi?"):
+    // true goes on, false cancels the whole posting.
+    std::function<bool()> confirmRisk;
+    // The payment window; none installed: the invoice stays unpaid.
+    DocumentPayment* payment = nullptr;
+    // The settings record's OdemeOto: a new invoice without a due date goes
+    // to the payment window.
+    bool paymentOnSave = false;
+    // Today, for the recomputed balances' STarih.
+    QDate today = QDate::currentDate();
+};
+
+// The person cancelled the save at the risk question: the posting it runs
+// in is rolled back whole.
+class DocumentSaveCancelled : public std::runtime_error {
+public:
+    DocumentSaveCancelled() : std::runtime_error("document save cancelled") {}
+};
+// The payment booking failed (the payment window has reported it): the
+// posting is rolled back whole.
+class DocumentPaymentFailed : public std::runtime_error {
+public:
+    DocumentPaymentFailed() : std::runtime_error("document payment failed") {}
+};
+
+// What a new document's save leaves.
+struct DocumentSaveResult {
+    QString status;               // DocumentStatusText written as Durum
+    bool conversionSaved = false; // ConversionSaved
+};
+
+// Each routine below is part of a posting: it runs inside the caller's
+// transaction (raising when none is open) and every error raises, so the
+// caller's posting rolls back whole.
+
+// SaveNewDocument: the lines, their stock movements, the invoice's account
+// row with the balance, the header, the sequence and the payment, by the
+// kind's rules. Raises DocumentSaveCancelled or DocumentPaymentFailed.
+DocumentSaveResult SaveNewDocument(Database& db, const DocumentState& state, const DocumentHeader& header,
+                                   const std::vector<DocumentLine>& lines, const DocumentSaveServices& services);
+
+// The refusal of a change or a delete by the table and the loaded Durum, or
+// nothing when it may go on.
+std::optional<QString> DocumentChangeRefusal(DocumentTable table, const QString& status);
+std::optional<QString> DocumentDeleteRefusal(DocumentTable table, const QString& status);
+
+// The lines as they were loaded (BufDegistir): the stock taken back.
+struct LoadedLine {
+    qint64 sn = 0;
+    Quantity mi;
+};
+
+// SaveChangedDocument (after the refusal and the change flags were
+// checked by the caller): changed lines are written anew with their stock,
+// a changed header rewrites the invoice's account row, both balances and
+// the header. Raises DocumentSaveCancelled.
+void SaveChangedDocument(Database& db, const DocumentState& state, const DocumentHeader& header,
+                         const std::vector<DocumentLine>& lines, const std::vector<LoadedLine>& loaded,
+                         bool headerChanged, bool linesChanged, const DocumentSaveServices& services);
+
+// DeleteDocument: the lines and their stock; in "Sil" mode also the links
+// (DeleteDocumentLinks) and the source order or quotation waiting again
+// (ReopenSourceDocument).
+void DeleteDocument(Database& db, const DocumentState& state, const std::vector<LoadedLine>& loaded,
+                    const QDate& today = QDate::currentDate());
+
+// DeleteDocumentLinks: of an invoice, every Data, BankaData, KasaData and
+// CekSenet row of the code (each account, bank and cash box named on them
+// recomputed) and, in "Sil" mode, the dispatch note of the same code; then
+// the header row `id` of `table`.
+void DeleteDocumentLinks(Database& db, DocumentTable table, qint64 kod, qint64 id, qint64 cariId,
+                         bool deleteMode, const QDate& today = QDate::currentDate());
+
+// ReopenSourceDocument: the order, or else the quotation, of that code is
+// waiting ("Bekliyor") again.
+void ReopenSourceDocument(Database& db, qint64 code);
+
+// A document read for change, delete or conversion: its header and lines
+// (each line's total recomputed) and the lines as loaded.
+struct LoadedDocument {
+    qint64 id = 0;
+    qint64 kod = 0;
+    int kind = 0;          // FistID
+    QString kindName;      // Tur
+    QString status;        // Durum
+    DocumentHeader header; // the account description from its Data row
+    std::vector<DocumentLine> lines;
+    std::vector<LoadedLine> loaded;
+    Money total;
+};
+// The document of header row `id` in `table`; nothing when it is gone.
+std::optional<LoadedDocument> LoadDocument(Database& db, DocumentTable table, qint64 id);
+
+// The header row ID of the document of code `kod` in `table`; 0 when none.
+qint64 DocumentIdOfCode(Database& db, DocumentTable table, qint64 kod);
+// After a delete: from `kod` down, the first code `table` still holds; 0
+// when none is left.
+qint64 NearestRemainingCode(Database& db, DocumentTable table, qint64 kod);
+
+// --- conversions -------------------------------------------------------------
+
+enum class Converter { ToInvoice, QuotationToOrder, ToDispatchNote };
+
+// The converter that turns a document of `source` into one of `targetKind`.
+Converter converterFor(DocumentTable source, int targetKind);
+
+// The window caption of a conversion into `targetKind`.
+QString ConversionCaption(Converter converter, int targetKind);
+// The description put into the converted document ("[40 Kodlu Tekliften
+// Aktarıldı]").
+QString ConversionDescription(Converter converter, DocumentTable source, qint64 code);
+
+// The refusal of a conversion: "Kayıt Aktarılmış." unless the source waits.
+std::optional<QString> ConversionRefusal(const QString& sourceStatus);
+
+// The document state of a conversion of `source` into `targetKind`: the
+// source's code, account, "Yeni Kayıt", ConversionInProgress.
+DocumentState ConversionState(const LoadedDocument& source, DocumentTable sourceTable, int targetKind);
+
+// After the converted document was saved in the open posting: the source's
+// Durum and Aciklama, and for an invoice the description of every stock
+// movement of the code.
+void MarkConvertedSource(Database& db, Converter converter, DocumentTable source, qint64 code);
+
+} // namespace ferlo
