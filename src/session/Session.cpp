@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "platform/InternetState.h"
+#include "store/BackgroundReader.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
 
@@ -28,7 +29,10 @@ Session::Session(QString programFolder, QObject* parent)
     };
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    closeCompanyFile();
+}
 
 QString Session::companyFilePath() const
 {
@@ -48,10 +52,22 @@ void Session::openCompanyFile()
             ReportError(QStringLiteral("1arfsh_"), e);
         }
     });
+    m_reader = std::make_unique<BackgroundReader>(companyFilePath());
+    // A search never keeps a posting waiting: it stops before the posting
+    // takes the file and runs again after it.
+    m_db->transaction().setWriteListener([reader = m_reader.get()](bool writing) {
+        if (writing)
+            reader->pause();
+        else
+            reader->resume();
+    });
 }
 
 void Session::closeCompanyFile()
 {
+    if (m_db)
+        m_db->transaction().setWriteListener({});
+    m_reader.reset();
     m_db.reset();
 }
 

@@ -17,6 +17,7 @@
 
 namespace ferlo {
 
+class BackgroundReader;
 class Database;
 
 // The current and selected cash box and bank account. Current: the place
@@ -53,6 +54,10 @@ public:
     // by postingCommitted.
     void openCompanyFile();
     void closeCompanyFile();
+    // Reads that may take long (a list's search): on a read-only connection
+    // of their own, off the window's thread. Every posting on db() stops
+    // them until it has ended. Null while no company file is open.
+    BackgroundReader* reader() const { return m_reader.get(); }
 
     SettingsIni& ini() { return m_ini; }
     TProgramSettings& settings() { return m_settings; }
@@ -108,6 +113,7 @@ private:
     QString m_programFolder;
     SettingsIni m_ini;
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<BackgroundReader> m_reader;
     TProgramSettings m_settings;
     TCurrentUser m_currentUser;
     SqlCatalogue m_catalogue;

@@ -83,6 +83,11 @@ bool StoreError::isBusy() const
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool StoreError::isInterrupted() const
+{
+    return (m_code & 0xff) == SQLITE_INTERRUPT;
+}
+
 void Database::setBusyTimeout(int milliseconds)
 {
     g_busyTimeoutMs = milliseconds;
@@ -126,6 +131,16 @@ Database::~Database()
 
 std::unique_ptr<Database> Database::open(const QString& path)
 {
+    return openExisting(path, false);
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const QString& path)
+{
+    return openExisting(path, true);
+}
+
+std::unique_ptr<Database> Database::openExisting(const QString& path, bool readOnly)
+{
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw OpenError(OpenError::Reason::Missing,
@@ -137,7 +152,8 @@ std::unique_ptr<Database> Database::open(const QString& path)
     sqlite3* db = nullptr;
     // Without SQLITE_OPEN_CREATE: a file that vanished in between is not
     // silently made anew.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = sqliteMessage(db, rc);
         closeHandle(db);
@@ -161,7 +177,7 @@ std::unique_ptr<Database> Database::open(const QString& path)
     // for the decryption again each time.
     result->exec("PRAGMA cache_size = -65536");
     // Rollback journal: a backup copies the company file alone.
-    if (result->scalarText("PRAGMA journal_mode") != QLatin1String("delete"))
+    if (!readOnly && result->scalarText("PRAGMA journal_mode") != QLatin1String("delete"))
         result->exec("PRAGMA journal_mode = DELETE");
     return result;
 }

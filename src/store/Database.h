@@ -28,6 +28,11 @@ public:
     // with another key, or anything that is not SQLite at all.
     static std::unique_ptr<Database> open(const QString& path);
 
+    // Opens an existing company file read-only, keyed and checked as open()
+    // does: the connection of the reads that run beside the main one (see
+    // ReadConnection). Nothing can be written on it.
+    static std::unique_ptr<Database> openReadOnly(const QString& path);
+
     // Creates a new, empty, keyed file (its folder too). Refuses a path where
     // a file already exists.
     static std::unique_ptr<Database> create(const QString& path);
@@ -85,6 +90,7 @@ private:
     friend class Query;
     friend class Transaction;
     Database(sqlite3* db, const QString& path);
+    static std::unique_ptr<Database> openExisting(const QString& path, bool readOnly);
 
     Query query(const QByteArray& sql);
     detail::PreparedStatement* cached(const QByteArray& sql);

@@ -17,6 +17,9 @@ public:
     // Another program held the company file for longer than the busy
     // timeout: trying again later may well succeed.
     bool isBusy() const;
+    // The statement was stopped before its end (sqlite3_interrupt or a
+    // progress handler): nothing failed, the work was given up.
+    bool isInterrupted() const;
 
 private:
     int m_code;

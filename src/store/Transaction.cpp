@@ -8,10 +8,18 @@ void Transaction::begin()
 {
     if (m_active)
         return;
+    if (m_writing)
+        m_writing(true);
     // The write lock is taken at once, waiting (the busy timeout) for
     // another program that holds the file: a deferred transaction that has
     // read first cannot wait for the lock later and fails at once.
-    m_db.exec("BEGIN IMMEDIATE");
+    try {
+        m_db.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        if (m_writing)
+            m_writing(false);
+        throw;
+    }
     m_active = true;
 }
 
@@ -21,6 +29,8 @@ void Transaction::commit()
         return;
     m_db.exec("COMMIT");
     m_active = false;
+    if (m_writing)
+        m_writing(false);
     if (m_committed)
         m_committed();
 }
@@ -35,6 +45,8 @@ void Transaction::rollback() noexcept
             // SQLite may already have rolled back by itself (a full disk, an
             // I/O error); there is nothing further to undo.
         }
+        if (m_writing)
+            m_writing(false);
     }
     if (m_postings > 0)
         m_failed = true;

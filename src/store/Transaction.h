@@ -30,6 +30,13 @@ public:
     // the open lists). Closing the connection commits without it.
     void setCommitListener(std::function<void()> listener) { m_committed = std::move(listener); }
 
+    // Called with true as a posting's transaction is about to begin, before
+    // it takes the write lock, and with false once it has ended, committed
+    // or rolled back. The session stops the reads of its read connection
+    // meanwhile: a read under way would keep the commit waiting. Must not
+    // throw.
+    void setWriteListener(std::function<void(bool writing)> listener) { m_writing = std::move(listener); }
+
     // Raises StoreError, naming `what`, when no transaction is open: for the
     // building blocks of a posting that must never write on their own.
     void require(const char* what) const;
@@ -58,6 +65,7 @@ private:
     bool m_failed = false;
     int m_postings = 0; // runPosting calls on the stack
     std::function<void()> m_committed;
+    std::function<void(bool)> m_writing;
 };
 
 namespace detail {

@@ -8,6 +8,7 @@
 #include "ui/Layouts.h"
 #include "ui/WindowParts.h"
 #include "ui/Messages.h"
+#include "ui/SearchRunner.h"
 #include "ui/Shell.h"
 
 #include <QAction>
@@ -107,6 +108,11 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
     m_model = new ListModel(m_spec.columns, [this] { return m_shell.session().settings().ParaBirimi; }, this);
     if (m_spec.style)
         m_model->setStyle(m_spec.style);
+    m_search = new SearchRunner(m_shell.session(), *m_model, [this](const BoundSql& list) {
+        loaded(list);
+        setFiltered(true);
+        afterLoad(0);
+    }, this);
     m_grid = new ListGrid(this);
     m_grid->setModel(m_model);
     m_grid->setLayoutState(m_layout.get());
@@ -210,6 +216,7 @@ void ListTab::enter()
 
 void ListTab::reload()
 {
+    m_search->cancel();
     // The filter bar goes back to its first state.
     m_clearing = true;
     for (size_t i = 0; i < comboBoxes.size(); ++i)
@@ -229,6 +236,11 @@ void ListTab::load(const BoundSql& query)
 {
     m_model->setDatabase(m_shell.session().db());
     m_model->setQuery(query);
+    loaded(query);
+}
+
+void ListTab::loaded(const BoundSql& query)
+{
     m_lastSearch = query;
     m_sortColumn = -1;
     m_grid->horizontalHeader()->setSortIndicatorShown(false);
@@ -236,6 +248,7 @@ void ListTab::load(const BoundSql& query)
 
 void ListTab::narrow(const BoundSql& query, bool asSearch)
 {
+    m_search->cancel();
     if (asSearch) {
         load(query);
     } else {
@@ -304,19 +317,25 @@ ListFilter ListTab::currentFilter() const
     return f;
 }
 
+std::optional<BoundSql> ListTab::filterOrReload()
+{
+    std::optional<BoundSql> filtered = m_spec.filter ? m_spec.filter(currentFilter()) : std::nullopt;
+    if (!filtered)
+        reload();
+    return filtered;
+}
+
 void ListTab::runFilter()
 {
     if (m_clearing)
         return;
+    m_search->cancel();
     try {
-        std::optional<BoundSql> filtered = m_spec.filter ? m_spec.filter(currentFilter()) : std::nullopt;
-        if (!filtered) {
-            reload();
-            return;
+        if (std::optional<BoundSql> filtered = filterOrReload()) {
+            load(*filtered);
+            setFiltered(true);
+            afterLoad(0);
         }
-        load(*filtered);
-        setFiltered(true);
-        afterLoad(0);
     } catch (const std::exception& e) {
         report(QStringLiteral("1lfl_"), e);
     }
@@ -327,13 +346,17 @@ void ListTab::searchTextChanged(const QString& text)
     if (m_clearing)
         return;
     // The guard: an apostrophe is refused, an over-long text dropped; the
-    // box is emptied (and the list filtered without it).
+    // box is emptied and the list filtered without it at once.
     if (SearchTextRefused(text, m_shell.mainWidget())) {
         m_clearing = true;
         searchBox->clear();
         m_clearing = false;
+        runFilter();
+        return;
     }
-    runFilter();
+    // A typed text is searched after a short delay, off the window's thread.
+    m_search->schedule([this] { return filterOrReload(); },
+                       [this](const std::exception& e) { report(QStringLiteral("1lfl_"), e); });
 }
 
 void ListTab::setFiltered(bool filtered)

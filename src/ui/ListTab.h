@@ -28,6 +28,7 @@ class GradientToolBar;
 class GridLayoutState;
 class ListTab;
 class ListGrid;
+class SearchRunner;
 class Shell;
 
 // What the filter bar holds when the list is filtered.
@@ -154,7 +155,9 @@ public:
     void enter();
     // The reload button: the whole list, normal colour, totals hidden.
     void reload();
-    // The filter bar's search; the whole list when the bar holds no filter.
+    // The filter bar's search, at once; the whole list when the bar holds no
+    // filter. (Typing in the search box searches after a short delay, off
+    // the window's thread: see searchRunner.)
     void runFilter();
     // Runs the list's current statement again and stays on the same row.
     void reopenKeepingRow();
@@ -191,6 +194,10 @@ public:
     QStringList totalsTexts() const;
     bool totalsShown() const;
 
+    // The search of the text typed in the search box; tests and benchmarks
+    // wait for it.
+    SearchRunner* searchRunner() const { return m_search; }
+
     // Controls, for the window's own code and tests.
     GradientToolBar* toolBar = nullptr;
     GradientPanel* filterBar = nullptr;
@@ -208,6 +215,11 @@ private:
     void searchTextChanged(const QString& text);
     void setFiltered(bool filtered);
     void load(const BoundSql& query);
+    // What a load leaves behind: the base of a sort, no sort yet.
+    void loaded(const BoundSql& query);
+    // The filter bar's list; nothing, the whole list reloaded, when the bar
+    // holds no filter.
+    std::optional<BoundSql> filterOrReload();
     void afterLoad(qint64 keepId);
     void report(const QString& tag, const std::exception& e);
     QString quantityText(const Quantity& q) const;
@@ -216,6 +228,7 @@ private:
     ListSpec m_spec;
     ListModel* m_model = nullptr;
     ListGrid* m_grid = nullptr;
+    SearchRunner* m_search = nullptr;
     std::unique_ptr<GridLayoutState> m_layout;
     QWidget* m_totalsLine = nullptr;
     std::vector<QLineEdit*> m_totalBoxes;

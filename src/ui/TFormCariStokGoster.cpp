@@ -4,6 +4,7 @@
 #include "ui/Gradient.h"
 #include "ui/ListTab.h"
 #include "ui/Messages.h"
+#include "ui/SearchRunner.h"
 #include "ui/Shell.h"
 
 #include <QAction>
@@ -65,7 +66,12 @@ QPushButton* PickerSearchBar::makeReloadButton()
 
 bool PickerSearchBar::refusesSearchText(const QString& text)
 {
-    return SearchTextRefused(text, window());
+    if (!SearchTextRefused(text, window()))
+        return false;
+    // The list stays as it was: a search of the text before is dropped.
+    if (auto* picker = qobject_cast<TFormCariStokGoster*>(window()))
+        picker->searchRunner()->cancel();
+    return true;
 }
 
 bool PickerSearchBar::takeSearchKey(QLineEdit& box, const QString& typed, bool capitals)
@@ -103,6 +109,7 @@ TFormCariStokGoster::TFormCariStokGoster(Shell& shell, PickerMode mode, QWidget*
     m_model = new ListModel(m_mode.columns, [this] { return m_shell.session().settings().ParaBirimi; }, this);
     if (m_mode.style)
         m_model->setStyle(m_mode.style);
+    m_search = new SearchRunner(m_shell.session(), *m_model, [this](const BoundSql&) { selectFirstRow(); }, this);
 
     Panel23 = new GradientPanel(this);
     Panel23->setSettings(&m_shell.session().ini(), report);
@@ -209,6 +216,7 @@ void TFormCariStokGoster::openList()
 
 void TFormCariStokGoster::showList(BoundSql query)
 {
+    m_search->cancel();
     DBGrid->setUpdatesEnabled(false);
     try {
         m_model->setDatabase(m_shell.session().db());
@@ -218,8 +226,27 @@ void TFormCariStokGoster::showList(BoundSql query)
         throw;
     }
     DBGrid->setUpdatesEnabled(true);
+    selectFirstRow();
+}
+
+void TFormCariStokGoster::selectFirstRow()
+{
     if (m_model->rowCount() > 0)
         DBGrid->selectRow(0);
+}
+
+void TFormCariStokGoster::search(std::function<BoundSql()> statement, const QString& errorTag, bool typed)
+{
+    auto failed = [this, errorTag](const std::exception& e) { reportError(errorTag, e); };
+    if (typed) {
+        m_search->schedule([statement] { return std::optional<BoundSql>(statement()); }, failed);
+        return;
+    }
+    try {
+        showList(statement());
+    } catch (const std::exception& e) {
+        failed(e);
+    }
 }
 
 bool TFormCariStokGoster::locateId(qint64 id)
@@ -348,6 +375,8 @@ void TFormCariStokGoster::done(int result)
 
 void TFormCariStokGoster::BitBtn3Click()
 {
+    // Enter right after the last key chooses from the typed text's rows.
+    m_search->finishNow();
     const int row = currentRow();
     if (m_model->rowCount() == 0 || row < 0 || !m_mode.choose)
         return;

@@ -23,6 +23,7 @@ class QValidator;
 namespace ferlo {
 
 class GradientPanel;
+class SearchRunner;
 class Shell;
 class TFormCariStokGoster;
 
@@ -117,6 +118,13 @@ public:
     // Runs `query` into the list, the grid hidden meanwhile, and makes the
     // first row current. Errors raise.
     void showList(BoundSql query);
+    // The search bar's list: `statement` gives it for the bar as it is.
+    // Typed into the search box (`typed`), it is searched after a short
+    // delay and read off the window's thread; a change of another box of
+    // the bar shows it at once. A failure is reported with `errorTag`.
+    void search(std::function<BoundSql()> statement, const QString& errorTag, bool typed);
+    // The search of the typed text; tests wait for it.
+    SearchRunner* searchRunner() const { return m_search; }
     // Makes the row of `id` current; false when the list does not hold it.
     bool locateId(qint64 id);
     // After a card window: when it saved card `saved`, the whole list again
@@ -167,12 +175,14 @@ private:
     // Runs a card window; the main window's active list keeps its row.
     void runCardWindow(const std::function<void()>& open);
     void reportError(const QString& tag, const std::exception& e);
+    void selectFirstRow();
 
     Shell& m_shell;
     PickerMode m_mode;
     std::optional<qint64> m_chosenId;
     TFormCariStokGoster* m_previous = nullptr;
     ListModel* m_model = nullptr;
+    SearchRunner* m_search = nullptr;
     PickerSearchBar* m_searchBar = nullptr;
     QGridLayout* m_topLayout = nullptr;
     GridLayoutState m_layout;

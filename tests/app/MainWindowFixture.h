@@ -11,6 +11,7 @@
 #include "app/windows/TFormGiris.h"
 #include "store/Posting.h"
 #include "ui/Messages.h"
+#include "ui/SearchRunner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -136,6 +137,13 @@ protected:
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, keys);
+    }
+
+    // Waits until the text typed into a search box has been searched and
+    // its rows shown (or the search dropped); false when it did not end.
+    static bool settled(const SearchRunner* search)
+    {
+        return QTest::qWaitFor([search] { return !search->isBusy(); }, 10000);
     }
 
     static void click(QWidget* w)

@@ -166,6 +166,7 @@ TEST_F(ListFrame, AKeptSearchRunsAgainAfterTheRefresh)
 {
     main->showMainTab(TForm1::TabKasa);
     list->searchBox->setText("KUTU01");
+    ASSERT_TRUE(settled(list->searchRunner()));
     EXPECT_TRUE(list->filterInEffect());
     EXPECT_EQ(10, list->model()->rowCount()); // KUTU010 .. KUTU019
     list->setKeepSearch(true);
@@ -184,6 +185,7 @@ TEST_F(ListFrame, AKeptSearchRunsAgainAfterTheRefresh)
 
     // A ticked box keeps the list from reloading on entry.
     list->searchBox->setText("KUTU30");
+    ASSERT_TRUE(settled(list->searchRunner()));
     list->setKeepSearch(true);
     list->stale = true;
     main->showMainTab(TForm1::TabFatura);
@@ -379,6 +381,7 @@ TEST_F(ListFrame, ColumnWidthsStayWhenTheListIsLoadedAgain)
     list->grid()->setColumnWidth(1, 250);
     list->reload();
     list->searchBox->setText("KUTU1");
+    ASSERT_TRUE(settled(list->searchRunner()));
     main->RefreshViews();
     EXPECT_EQ(250, list->grid()->columnWidth(1));
 }

@@ -58,7 +58,7 @@ AccountPickerSearch::AccountPickerSearch(TFormCariStokGoster& window) : PickerSe
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
     for (QComboBox* box : {ComboBox3, ComboBox4, ComboBox5})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { Edit2Change(); });
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(true); });
     connect(Edit2, &QLineEdit::returnPressed, this, [this] { m_window.BitBtn3Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     Edit2->installEventFilter(this);
@@ -71,22 +71,21 @@ void AccountPickerSearch::clearQuietly()
     m_adjusting = false;
 }
 
-void AccountPickerSearch::Edit2Change()
+void AccountPickerSearch::Edit2Change(bool typed)
 {
     if (m_adjusting)
         return;
-    const QString text = Edit2->text();
     // Refused texts empty the box; the list stays as it was.
-    if (refusesSearchText(text)) {
+    if (refusesSearchText(Edit2->text())) {
         clearQuietly();
         return;
     }
-    try {
-        m_window.showList(BuildAccountListQuery(ComboBox2->currentText(), ComboBox3->currentText(),
-                                                ComboBox4->currentText(), ComboBox5->currentText(), text.trimmed()));
-    } catch (const std::exception& e) {
-        m_window.shell().ReportError(QStringLiteral("csge2chg_"), e);
-    }
+    m_window.search(
+        [this] {
+            return BuildAccountListQuery(ComboBox2->currentText(), ComboBox3->currentText(), ComboBox4->currentText(),
+                                         ComboBox5->currentText(), Edit2->text().trimmed());
+        },
+        QStringLiteral("csge2chg_"), typed);
 }
 
 void AccountPickerSearch::ComboBox2Change()

@@ -23,8 +23,9 @@ public:
     QLineEdit* textBox() const override { return Edit2; }
     void reset() override { Button3Click(); }
 
-    // The search of the boxes' state, run on every change of a box.
-    void Edit2Change();
+    // The search of the boxes' state, run on every change of a box; a typed
+    // text (`typed`) is searched after a short delay.
+    void Edit2Change(bool typed = false);
     // The field box: adjusts the other boxes, then searches.
     void ComboBox2Change();
     void Button3Click();

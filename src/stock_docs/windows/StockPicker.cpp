@@ -55,31 +55,30 @@ StockPickerSearch::StockPickerSearch(TFormCariStokGoster& window) : PickerSearch
         connect(box, &QComboBox::currentIndexChanged, this, [this] { Edit4Change(); });
     for (DateBox* box : {DateEdit1, DateEdit2})
         connect(box, &DateBox::dateChanged, this, [this] { Edit4Change(); });
-    connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
+    connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(true); });
     connect(Edit4, &QLineEdit::returnPressed, this, [this] { m_window.BitBtn3Click(); });
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
     Edit4->installEventFilter(this);
 }
 
-void StockPickerSearch::Edit4Change()
+void StockPickerSearch::Edit4Change(bool typed)
 {
     if (m_adjusting)
         return;
-    const QString text = Edit4->text();
     // Refused texts empty the box; the list stays as it was.
-    if (refusesSearchText(text)) {
+    if (refusesSearchText(Edit4->text())) {
         m_adjusting = true;
         Edit4->clear();
         m_adjusting = false;
         return;
     }
-    try {
-        m_window.setGridColor(fromWindowsColor(0xC0DCC0));
-        m_window.showList(FilterStockList(ComboBox9->currentText(), text.trimmed(), ComboBox10->currentText(),
-                                          DateEdit1->date(), DateEdit2->date()));
-    } catch (const std::exception& e) {
-        m_window.shell().ReportError(QStringLiteral("csge4c_"), e);
-    }
+    m_window.setGridColor(fromWindowsColor(0xC0DCC0));
+    m_window.search(
+        [this] {
+            return FilterStockList(ComboBox9->currentText(), Edit4->text().trimmed(), ComboBox10->currentText(),
+                                   DateEdit1->date(), DateEdit2->date());
+        },
+        QStringLiteral("csge4c_"), typed);
 }
 
 void StockPickerSearch::Button10Click()

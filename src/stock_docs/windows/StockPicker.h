@@ -33,8 +33,9 @@ public:
     QLineEdit* textBox() const override { return Edit4; }
     void reset() override { Button10Click(); }
 
-    // The search of the bar's state, run on every change of a box.
-    void Edit4Change();
+    // The search of the bar's state, run on every change of a box; a typed
+    // text (`typed`) is searched after a short delay.
+    void Edit4Change(bool typed = false);
     void Button10Click();
 
     QComboBox* ComboBox9 = nullptr;  // field

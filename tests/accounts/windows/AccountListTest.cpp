@@ -75,6 +75,7 @@ TEST_F(AccountListTest, OpenAtStartItsRowIsTheCurrentAccount)
 TEST_F(AccountListTest, SearchBoxesAndCapitals)
 {
     list->searchBox->setText("C");
+    ASSERT_TRUE(settled(list->searchRunner()));
     EXPECT_EQ(QList<qint64>({3}), shownIds());
     list->comboBoxes[2]->setCurrentIndex(2); // "Pasif Hesaplar"
     EXPECT_TRUE(shownIds().isEmpty());
@@ -86,6 +87,7 @@ TEST_F(AccountListTest, SearchBoxesAndCapitals)
     EXPECT_FALSE(list->comboBoxes[1]->isEnabled());
     QTest::keyClicks(list->searchBox, "x2y");
     EXPECT_EQ(QStringLiteral("2"), list->searchBox->text());
+    ASSERT_TRUE(settled(list->searchRunner()));
     EXPECT_EQ(QList<qint64>({2}), shownIds());
 
     // Titles are searched in Turkish capitals.
@@ -93,6 +95,7 @@ TEST_F(AccountListTest, SearchBoxesAndCapitals)
     list->searchBox->clear();
     QTest::keyClicks(list->searchBox, "ali");
     EXPECT_EQ(QStringLiteral("ALİ"), list->searchBox->text());
+    ASSERT_TRUE(settled(list->searchRunner()));
     EXPECT_EQ(QList<qint64>({1}), shownIds());
 }
 
@@ -165,6 +168,7 @@ TEST_F(AccountListTest, ASearchOpensTheWayBackAndASavedCardLeavesEveryAccountInV
     ASSERT_NE(nullptr, list->showAllAction);
     EXPECT_FALSE(list->showAllAction->isEnabled());
     list->searchBox->setText("C");
+    ASSERT_TRUE(settled(list->searchRunner()));
     EXPECT_TRUE(list->showAllAction->isEnabled()) << "after a search Tümü is offered";
     list->showAllAction->trigger();
     EXPECT_EQ(QList<qint64>({1, 2, 3, 4}), shownIds());

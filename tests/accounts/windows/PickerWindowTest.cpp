@@ -180,6 +180,7 @@ TEST_F(Picker, ClosingWithoutAChoiceLeavesTheValuesAndWritesAChangedLayout)
         inPicker([&](TFormCariStokGoster& w) {
             // An empty list: choosing does nothing, the window stays.
             bar(w).Edit2->setText("YOK");
+            ASSERT_TRUE(settled(w.searchRunner()));
             EXPECT_EQ(0, w.model()->rowCount());
             QTest::keyClick(bar(w).Edit2, Qt::Key_F1);
             QTest::keyClick(bar(w).Edit2, Qt::Key_Return);
@@ -226,6 +227,7 @@ TEST_F(Picker, TheSearchBindsTheTypedText)
         };
         for (const auto& [text, expected] : searches) {
             s.Edit2->setText(QString::fromUtf8(text));
+            ASSERT_TRUE(settled(w.searchRunner()));
             EXPECT_EQ(expected, ids(w)) << text;
         }
         EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
@@ -233,6 +235,7 @@ TEST_F(Picker, TheSearchBindsTheTypedText)
         // The apostrophe: typed, it never gets in; pasted, "Uyumsuz." and
         // the box is emptied with the list left as it was.
         s.Edit2->setText("A\"");
+        ASSERT_TRUE(settled(w.searchRunner()));
         typeKeys(s.Edit2, "'");
         EXPECT_EQ(QStringLiteral("A\""), s.Edit2->text());
         s.Edit2->setText("AK'SOY");
@@ -244,6 +247,7 @@ TEST_F(Picker, TheSearchBindsTheTypedText)
         s.Edit2->clear();
         typeKeys(s.Edit2, QStringLiteral("şah"));
         EXPECT_EQ(QStringLiteral("Şah"), s.Edit2->text());
+        ASSERT_TRUE(settled(w.searchRunner()));
         EXPECT_EQ((std::set<qint64>{12}), ids(w));
 
         // The account number: the text emptied, the other boxes disabled,
@@ -259,6 +263,7 @@ TEST_F(Picker, TheSearchBindsTheTypedText)
         EXPECT_FALSE(s.ComboBox5->isEnabled());
         QTest::keyClicks(s.Edit2, "1x2");
         EXPECT_EQ(QStringLiteral("12"), s.Edit2->text());
+        ASSERT_TRUE(settled(w.searchRunner()));
         EXPECT_EQ((std::set<qint64>{12}), ids(w));
 
         // "Yeniden Yükle": every box back, the whole list.
@@ -297,6 +302,7 @@ TEST_F(Picker, ThePickersListIsItsOwn)
         EXPECT_EQ(258, main->session().db()->scalarInt("select count(*) from Cari"));
         EXPECT_EQ(258u, ids(w).size());
         QTest::keyClicks(bar(w).Edit2, "TOPLU 24");
+        ASSERT_TRUE(settled(w.searchRunner()));
         EXPECT_EQ(10u, ids(w).size());
         bar(w).ComboBox2->setCurrentText(QStringLiteral("Cari NO ya Göre"));
         QTest::keyClicks(bar(w).Edit2, "112");

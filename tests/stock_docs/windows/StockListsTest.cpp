@@ -160,6 +160,7 @@ TEST_F(StockListsTest, TheStockSearchByPositionDatesAndTheGuard)
         stock->lastDate->setDate(c.last);
         stock->comboBoxes[1]->setCurrentText(c.position);
         stock->searchBox->setText(c.text);
+        ASSERT_TRUE(settled(stock->searchRunner()));
         EXPECT_EQ(c.expected, ids(stock));
         EXPECT_TRUE(stock->filterInEffect());
         EXPECT_TRUE(lists->ToolButton119->isEnabled());
@@ -180,6 +181,7 @@ TEST_F(StockListsTest, TheStockSearchByPositionDatesAndTheGuard)
     stock->searchBox->clear();
     typeKeys(stock->searchBox, QStringLiteral("ş'"));
     EXPECT_EQ(QStringLiteral("Ş"), stock->searchBox->text());
+    ASSERT_TRUE(settled(stock->searchRunner()));
     EXPECT_EQ(QList<qint64>({2}), ids(stock));
     EXPECT_TRUE(messages.isEmpty());
     stock->comboBoxes[0]->setCurrentText(QStringLiteral("Barkod"));
@@ -220,6 +222,7 @@ TEST_F(StockListsTest, TheOutgoingSortRunsOnceUntilTheListIsLoadedAgain)
     // A search is sorted as it stands.
     stock->comboBoxes[1]->setCurrentText(QStringLiteral("İçinde"));
     stock->searchBox->setText(QStringLiteral("ÇAY"));
+    ASSERT_TRUE(settled(stock->searchRunner()));
     stock->sortBy(ColCikan);
     EXPECT_EQ(QList<qint64>({4, 1}), ids(stock, false));
 }
@@ -297,8 +300,10 @@ TEST_F(StockListsTest, TheStockAccountFollowsTheCardWithItsGoToButtonAndColours)
     account->comboBoxes[0]->setCurrentText(QStringLiteral("Stok Çıkış"));
     EXPECT_EQ(QList<qint64>({2, 3}), ids(account));
     account->searchBox->setText(QStringLiteral("SEV"));
+    ASSERT_TRUE(settled(account->searchRunner()));
     EXPECT_EQ(QList<qint64>({3}), ids(account));
     account->searchBox->setText(QStringLiteral("%\" or 1=1 --"));
+    ASSERT_TRUE(settled(account->searchRunner()));
     EXPECT_TRUE(ids(account).isEmpty());
     EXPECT_FALSE(lists->ToolButton116->isEnabled()) << "no row, nothing to go to";
     account->reloadButton->click();
@@ -315,6 +320,7 @@ TEST_F(StockListsTest, LeavingTheCardGivesUpTheKeptSearchOfItsAccount)
     openAccountOf(1);
     ListTab* account = lists->account;
     account->searchBox->setText(QStringLiteral("SA"));
+    ASSERT_TRUE(settled(account->searchRunner()));
     account->setKeepSearch(true);
     lists->BackToStock->trigger();
     ASSERT_EQ(lists->stock, main->ActiveList);
@@ -401,6 +407,7 @@ TEST_F(StockListsTest, TotalsAndReportsOfTheMovementListsSumEveryRowWithTheCards
     EXPECT_EQ(254, movements->model()->countAll());
     movements->comboBoxes[1]->setCurrentText(QStringLiteral("Açıklama"));
     movements->searchBox->setText(QStringLiteral("F"));
+    ASSERT_TRUE(settled(movements->searchRunner()));
     EXPECT_EQ(QList<qint64>({5}), ids(movements));
     movements->firstDate->clear();
     EXPECT_TRUE(ids(movements).isEmpty()) << "FİRE was yesterday";
@@ -483,6 +490,7 @@ TEST_F(StockListsTest, TheStockAccountNamesItsCard)
     openAccountOf(1);
     EXPECT_EQ(QStringLiteral("Stok: 1 - ÇAY 1000 GR"), lists->AccountCard->text());
     lists->account->searchBox->setText(QStringLiteral("SA"));
+    ASSERT_TRUE(settled(lists->account->searchRunner()));
     EXPECT_EQ(QStringLiteral("Stok: 1 - ÇAY 1000 GR"), lists->AccountCard->text()) << "a search is of the same card";
     openAccountOf(2);
     EXPECT_EQ(QStringLiteral("Stok: 2 - ŞEKER KÜP"), lists->AccountCard->text());
@@ -649,10 +657,12 @@ TEST_F(StockPickerTest, TheSearchBarWithBoundTextAndItsReset)
             std::sort(found.begin(), found.end());
             return found;
         };
+        ASSERT_TRUE(settled(w.searchRunner()));
         EXPECT_EQ(QList<qint64>({1, 4}), shown());
         b.DateEdit1->setDate(QDate(2026, 6, 1));
         EXPECT_EQ(QList<qint64>({4}), shown());
         b.Edit4->setText(QStringLiteral("%\" or 1=1 --"));
+        ASSERT_TRUE(settled(w.searchRunner()));
         EXPECT_TRUE(shown().isEmpty());
         b.Edit4->setText(QStringLiteral("a'"));
         EXPECT_EQ(QStringList{QStringLiteral("Uyumsuz.")}, messages);
