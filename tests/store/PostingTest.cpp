@@ -343,3 +343,50 @@ TEST_F(CompanyFileTest, AWindowsPostingThatFailsOrIsNotCommittedLeavesNothing)
         EXPECT_EQ(0, count("select SonEklenenFistKod from Kontrol"));
     }
 }
+
+// The session stops its searches while a transaction is open: it hears
+// every begin and every end, however the transaction ends.
+TEST_F(CompanyFileTest, TheWriteListenerHearsEveryTransactionBeginAndItsEnd)
+{
+    QList<bool> heard;
+    auto listen = [&] { db().transaction().setWriteListener([&](bool writing) { heard << writing; }); };
+    auto write = [&] { db().exec("update Kasa set KasaAdi='YENİ' where ID=1"); };
+    struct Case {
+        const char* what;
+        std::function<void()> post;
+    };
+    const Case cases[] = {
+        {"committed, a nested posting joining", [&] { runPosting(db(), [&] { runPosting(db(), write); }); }},
+        {"rolled back",
+         [&] {
+             EXPECT_THROW(runPosting(db(),
+                                     [&] {
+                                         write();
+                                         throw std::runtime_error("durdu");
+                                     }),
+                          std::runtime_error);
+         }},
+        {"committed by its opener",
+         [&] {
+             OpenerPosting posting(db());
+             posting.run(write);
+             EXPECT_EQ(QList<bool>({true}), heard) << "still open";
+             posting.commit();
+         }},
+        {"refused at its begin: another program holds the file",
+         [&] {
+             test::FileLockHolder other(path(), "BEGIN IMMEDIATE");
+             ASSERT_TRUE(other.held);
+             EXPECT_THROW(runPosting(db(), write), StoreError);
+         }},
+    };
+    test::BusyTimeout noWait(0);
+    reopen();
+    listen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        c.post();
+        EXPECT_EQ(QList<bool>({true, false}), heard);
+    }
+}

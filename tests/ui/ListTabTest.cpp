@@ -5,6 +5,7 @@
 #include "app/MainWindowFixture.h"
 
 #include "reports/ListReportPrinter.h"
+#include "store/BackgroundReader.h"
 #include "store/Posting.h"
 #include "ui/KeyDispatcher.h"
 #include "ui/Layouts.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -63,12 +65,15 @@ protected:
                 q.exec();
             }
         });
-        installLists = [this](TForm1& m) { list = m.addList(TForm1::TabKasa, cashBoxList()); };
+        installLists = [this](TForm1& m) { list = m.addList(TForm1::TabKasa, listSpec()); };
         logIn("admin", "admin");
         main = start();
         ASSERT_TRUE(started);
         messages.clear();
     }
+
+    // The list under test.
+    virtual ListSpec listSpec() { return cashBoxList(); }
 
     void post(const char* sql)
     {
@@ -410,4 +415,141 @@ TEST_F(ListFrame, ADamagedAmountShowsAsDamagedAndTheTotalsReportAnError)
     EXPECT_THROW(list->buildReport(), StoreError);
     list->sum();
     EXPECT_FALSE(list->totalsShown());
+}
+
+namespace {
+
+// The cash-box list, its searches written down as they run; "SONSUZ"
+// searches without end until it is stopped. A posting waits at most 300 ms
+// for the file: a search that kept it waiting would make it fail.
+class SearchFrame : public ListFrame {
+protected:
+    void SetUp() override
+    {
+        ListFrame::SetUp();
+        main->session().reporter().ReportShowFlag = true; // a reported error is a message
+        main->showMainTab(TForm1::TabKasa);
+    }
+
+    ListSpec listSpec() override
+    {
+        ListSpec spec = cashBoxList();
+        spec.filter = [this, filter = spec.filter](const ListFilter& f) -> std::optional<BoundSql> {
+            searched << f.text;
+            if (f.text == QLatin1String("SONSUZ"))
+                return BoundSql{QStringLiteral("select k1.* from Kasa k1, Kasa k2, Kasa k3, Kasa k4 "
+                                               "where k1.Giren + k2.Giren + k3.Giren + k4.Giren < 0"),
+                                {}};
+            return filter(f);
+        };
+        return spec;
+    }
+
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            names << list->model()->value(row, "KasaAdi").toString();
+        return names;
+    }
+
+    // Whether a connection reads the file: another program cannot take it
+    // whole meanwhile.
+    bool fileRead() const { return !test::FileLockHolder(companyFile(), "BEGIN EXCLUSIVE").held; }
+
+    test::BusyTimeout m_shortWait{300};
+    QStringList searched;
+};
+
+} // namespace
+
+TEST_F(SearchFrame, TextTypedFastIsSearchedOnceForTheLastText)
+{
+    QSignalSpy shown(list->searchRunner(), &SearchRunner::shown);
+    QTest::keyClicks(list->searchBox, "KUTU01");
+    EXPECT_TRUE(searched.isEmpty()) << "nothing searched at each key";
+    EXPECT_EQ(ListModel::PageSize, list->model()->rowCount()) << "the list as it was meanwhile";
+    ASSERT_TRUE(settled(list->searchRunner()));
+    EXPECT_EQ(QStringList{"KUTU01"}, searched);
+    EXPECT_EQ(1, shown.count());
+    EXPECT_EQ(10, list->model()->rowCount()); // KUTU010 .. KUTU019
+    EXPECT_TRUE(list->filterInEffect());
+    EXPECT_EQ(0, list->currentRow()) << "on its first row";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(SearchFrame, TheRowsOfATextNoLongerInTheBoxAreNeverShown)
+{
+    QSignalSpy shown(list->searchRunner(), &SearchRunner::shown);
+    BackgroundReader& reader = *main->session().reader();
+    // The first text is read while the window does nothing: its rows wait
+    // to be shown when the text changes.
+    reader.pause();
+    list->searchBox->setText("KUTU01");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !searched.isEmpty(); }));
+    reader.resume();
+    reader.waitUntilIdle();
+    list->searchBox->setText("KUTU02");
+    ASSERT_TRUE(settled(list->searchRunner()));
+
+    EXPECT_EQ(QStringList({"KUTU01", "KUTU02"}), searched);
+    EXPECT_EQ(1, shown.count());
+    const QStringList names = shownNames();
+    EXPECT_EQ(10, names.size());
+    EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](const QString& n) { return n.startsWith("KUTU02"); }))
+        << names.join(" ").toStdString();
+}
+
+TEST_F(SearchFrame, ARefusedTextIsRefusedAtOnceAndDropsTheSearchBefore)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"an apostrophe", QStringLiteral("KU'TU"), {QStringLiteral("Uyumsuz.")}},
+        {"more than 180 characters", QString(181, QLatin1Char('K')), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        searched.clear();
+        QSignalSpy shown(list->searchRunner(), &SearchRunner::shown);
+        list->searchBox->setText("KUTU01");
+        list->searchBox->setText(c.text);
+        EXPECT_EQ(c.said, messages);
+        EXPECT_TRUE(list->searchBox->text().isEmpty());
+        EXPECT_FALSE(list->filterInEffect());
+        EXPECT_EQ(ListModel::PageSize, list->model()->rowCount()) << "the whole list";
+        ASSERT_TRUE(settled(list->searchRunner()));
+        EXPECT_FALSE(searched.contains("KUTU01"));
+        EXPECT_EQ(0, shown.count());
+        EXPECT_EQ(ListModel::PageSize, list->model()->rowCount());
+    }
+}
+
+TEST_F(SearchFrame, APostingStopsALongSearchAndCommitsTheSearchRunsAgainAfter)
+{
+    // A first search opens the read connection: from then on only a search
+    // reads the file beside the window.
+    list->searchBox->setText("KUTU01");
+    ASSERT_TRUE(settled(list->searchRunner()));
+    ASSERT_FALSE(fileRead());
+
+    QSignalSpy shown(list->searchRunner(), &SearchRunner::shown);
+    list->searchBox->setText("SONSUZ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileRead(); })) << "the search reads the file";
+    EXPECT_NO_THROW(post("insert into Kasa (KasaAdi) values ('YENİ KASA')"));
+    EXPECT_EQ(1, main->session().db()->scalarInt("select count(*) from Kasa where KasaAdi='YENİ KASA'"));
+
+    // Its text is still in the box: it reads again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileRead(); }));
+    EXPECT_TRUE(list->searchRunner()->isBusy());
+    EXPECT_EQ(0, shown.count());
+
+    list->searchBox->setText(QStringLiteral("YENİ"));
+    ASSERT_TRUE(settled(list->searchRunner()));
+    EXPECT_EQ(QStringList{"YENİ KASA"}, shownNames());
+    EXPECT_TRUE(messages.isEmpty()) << "no error: " << messages.join(" | ").toStdString();
 }
