@@ -99,8 +99,22 @@ void BackgroundReader::stopRunning()
         m_connection->interrupt();
 }
 
+void BackgroundReader::openConnection()
+{
+    auto opened = ReadConnection::open(m_path);
+    std::lock_guard lock(m_mutex);
+    m_connection = std::move(opened);
+}
+
 void BackgroundReader::run()
 {
+    // Keying the file takes a while: done at once, so that the first search
+    // does not wait for it. Should it fail, the first read tries again and
+    // gives the error.
+    try {
+        openConnection();
+    } catch (...) {
+    }
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [this] { return m_closing || (!m_paused && !m_waiting.empty()); });
@@ -114,11 +128,8 @@ void BackgroundReader::run()
         Result result;
         result.ticket = job->ticket;
         try {
-            if (!m_connection) {
-                auto opened = ReadConnection::open(m_path);
-                std::lock_guard guard(m_mutex);
-                m_connection = std::move(opened);
-            }
+            if (!m_connection)
+                openConnection();
             result.rows = m_connection->read(job->statement, job->stop);
         } catch (const StoreError& e) {
             if (e.isInterrupted())

@@ -19,7 +19,7 @@ namespace ferlo {
 // Reads on a ReadConnection of the company file, on a thread of its own,
 // one at a time in the order they were asked for; each result goes back to
 // the thread the reader was made on. The connection is opened on that
-// thread by the first read (keying a file takes a while). While paused (a
+// thread as soon as it starts (keying a file takes a while). While paused (a
 // posting is being written on the main connection) the read under way is
 // stopped and the next ones wait for resume().
 class BackgroundReader : public QObject {
@@ -57,6 +57,7 @@ public:
 private:
     struct Job;
     void run();
+    void openConnection();
     // Stops the read under way; the lock is held.
     void stopRunning();
     void deliver(const std::shared_ptr<Job>& job, Result result);

@@ -187,6 +187,12 @@ TEST_F(ReadConnectionTest, WhilePausedTheReadUnderWayStopsAndTheNextOnesWait)
 
     std::vector<BackgroundReader::Result> results;
     auto done = [&](BackgroundReader::Result r) { results.push_back(std::move(r)); };
+    // Once a first read is done the connection is open: from then on the
+    // file is held only by a read under way.
+    reader.read(boxes(1, 1), &context, done);
+    ASSERT_TRUE(waitFor([&] { return results.size() == 1; }));
+    results.clear();
+
     const BackgroundReader::Ticket endless = reader.read(kEndless, &context, done);
     ASSERT_TRUE(waitFor([&] { return fileHeld(); }));
     reader.pause();
