@@ -283,9 +283,6 @@ void TForm11::buildWindow()
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #A6CAF0; }"));
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    const int widths[ColumnCount] = {70, 200, 60, 64, 100, 60, 30, 70, 100};
-    for (int c = 0; c < ColumnCount; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
     gridPanel->addWidget(DBGrid1);
     layout->addWidget(Panel9, 1);
 
@@ -412,7 +409,14 @@ void TForm11::buildWindow()
     DBGrid1->setLayoutState(m_gridLayout.get());
     LoadFormLayout(m_shell.session().ini(), this, FormSection, GridSection, DBGrid1,
                    [this](const QString& t) { m_shell.ReportError(t); });
+    if (m_shell.session().ini().ReadSettingInt(GridSection, QStringLiteral("0"), 0) <= 0) {
+        // No layout of the person's yet: the stock name and the amounts readable.
+        const int widths[ColumnCount] = {70, 250, 80, 64, 130, 70, 40, 80, 130};
+        for (int c = 0; c < ColumnCount; ++c)
+            DBGrid1->setColumnWidth(c, widths[c]);
+    }
     m_gridLayout->changed = false;
+    DBEdit4->setText(m_total.toDisplay(currency));
     m_layoutChanged = false;
 
     // The focus goes where the settings say a person starts: the date, the
