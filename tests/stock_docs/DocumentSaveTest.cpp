@@ -303,10 +303,18 @@ TEST_F(DocumentSaveTest, WhatWasTypedIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(QStringLiteral("-"), text("select Durum from Irsaliye where Kod=:Kod", voucher.nextCode));
 }
 
-TEST_F(DocumentSaveTest, RoutinesRunOnlyInsideAPosting)
+TEST_F(DocumentSaveTest, RoutinesRunOnlyInsideAPostingForTheirModeAndKinds)
 {
     const DocumentState state = NewDocumentState(2, nextCode());
     EXPECT_THROW(SaveNewDocument(db(), state, header(accountA), twoLines(), services()), StoreError);
     EXPECT_THROW(ReopenSourceDocument(db(), 1), StoreError);
+
+    DocumentState change = state;
+    change.mode = DocumentWindowMode::Change;
+    // The producer and count windows keep their lines elsewhere.
+    for (const DocumentState& wrong : {change, NewDocumentState(6, state.nextCode), NewDocumentState(25, state.nextCode)})
+        EXPECT_THROW(saveNew(wrong, header(accountA), twoLines()), StoreError) << wrong.kind << " " << wrong.mode.toStdString();
     EXPECT_EQ(0, count("select count(*) from Fatura"));
+    EXPECT_EQ(0, count("select count(*) from Irsaliye"));
+    EXPECT_EQ(0, count("select count(*) from AnaData"));
 }
