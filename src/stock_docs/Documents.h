@@ -149,11 +149,11 @@ struct DocumentSaveResult {
 // SaveNewDocument: the lines, their stock movements, the invoice's account
 // row with the balance, the header, the sequence and the payment, by the
 // kind's rules, in "Yeni Kayıt" mode, for the kinds of the document window
-// (not the producer kinds nor the count: StoreError). The amounts are computed here from
-// the lines (RecomputeTotals), not taken from the window. Stock vouchers
-// 26..31 store no account (CariID NULL, Unvan empty) and ask no risk
-// question. Raises DocumentRefused, DocumentSaveCancelled or
-// DocumentPaymentFailed.
+// (not the producer kinds nor the count: StoreError). The amounts are
+// computed here from the lines (RecomputeTotals), not taken from the
+// window. Stock vouchers 26..31 store no account (CariID NULL, Unvan empty)
+// and ask no risk question. Raises DocumentRefused, DocumentSaveCancelled
+// or DocumentPaymentFailed.
 DocumentSaveResult SaveNewDocument(Database& db, const DocumentState& state, const DocumentHeader& header,
                                    const std::vector<DocumentLine>& lines, const DocumentSaveServices& services);
 
