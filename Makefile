@@ -35,3 +35,4 @@ bench: build
 	./$(BUILD)/bench/list_bench
 	./$(BUILD)/bench/stock_bench
 	./$(BUILD)/bench/list_window_bench
+	./$(BUILD)/bench/document_bench

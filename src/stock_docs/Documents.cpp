@@ -220,10 +220,16 @@ void removeLinesAndStock(Database& db, const DocumentState& state, const std::ve
     }
 }
 
+// The routines serve the document window's kinds in their own mode; the
+// producer documents and the count keep other line tables.
 void requireMode(const DocumentState& state, const QString& mode, const char* routine)
 {
     if (state.mode != mode)
         throw StoreError(QStringLiteral("%1 \"%2\" kipinde çağrılamaz.").arg(QString::fromUtf8(routine), state.mode));
+    const DocumentKindInfo* kind = documentKind(state.kind);
+    if (!kind || kind->window != DocumentWindowKind::Document)
+        throw StoreError(
+            QStringLiteral("%1 bu belge türü için çağrılamaz (%2).").arg(QString::fromUtf8(routine)).arg(state.kind));
 }
 
 // Every distinct non-zero value of the first column of `sql` run with :FistKod.
@@ -418,8 +424,7 @@ void DeleteDocument(Database& db, const DocumentState& state, const std::vector<
 {
     db.transaction().require("DeleteDocument");
     const bool deleteMode = state.mode == DocumentWindowMode::Delete;
-    if (!deleteMode)
-        requireMode(state, DocumentWindowMode::Change, "DeleteDocument");
+    requireMode(state, deleteMode ? DocumentWindowMode::Delete : DocumentWindowMode::Change, "DeleteDocument");
     if (deleteMode)
         if (std::optional<QString> refusal = DocumentDeleteRefusal(state.table, state.editedStatus))
             throw DocumentRefused(*refusal);

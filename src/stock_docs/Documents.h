@@ -90,8 +90,9 @@ public:
 
 // What a save asks of the person and of the other windows.
 struct DocumentSaveServices {
-    // The risk question ("... Risk Limiti Aşılıyor Devam Edilsin Mi?"):
-    // true goes on, false cancels the whole posting.
+    // The risk question (DocumentText::RiskQuestion, warning, OK and
+    // Cancel): true goes on; false, or none installed, cancels the whole
+    // posting.
     std::function<bool()> confirmRisk;
     // The payment window; none installed: the invoice stays unpaid.
     DocumentPayment* payment = nullptr;
@@ -135,7 +136,8 @@ std::optional<QString> DocumentSaveRefusal(const DocumentState& state, const Doc
 
 // What a new document's save leaves.
 struct DocumentSaveResult {
-    QString status;               // DocumentStatusText written as Durum
+    QString status;               // DocumentStatusText: the Durum written, or the payment
+                                  // window's answer (the payment kind, "" after "İptal")
     bool conversionSaved = false; // ConversionSaved
 };
 
@@ -146,11 +148,12 @@ struct DocumentSaveResult {
 
 // SaveNewDocument: the lines, their stock movements, the invoice's account
 // row with the balance, the header, the sequence and the payment, by the
-// kind's rules, in "Yeni Kayıt" mode. The amounts are computed here from
-// the lines (RecomputeTotals), not taken from the window. Stock vouchers
-// 26..31 store no account (CariID NULL, Unvan empty) and ask no risk
-// question. Raises DocumentRefused, DocumentSaveCancelled or
-// DocumentPaymentFailed.
+// kind's rules, in "Yeni Kayıt" mode, for the kinds of the document window
+// (not the producer kinds nor the count: StoreError). The amounts are
+// computed here from the lines (RecomputeTotals), not taken from the
+// window. Stock vouchers 26..31 store no account (CariID NULL, Unvan empty)
+// and ask no risk question. Raises DocumentRefused, DocumentSaveCancelled
+// or DocumentPaymentFailed.
 DocumentSaveResult SaveNewDocument(Database& db, const DocumentState& state, const DocumentHeader& header,
                                    const std::vector<DocumentLine>& lines, const DocumentSaveServices& services);
 
