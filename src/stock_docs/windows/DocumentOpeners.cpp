@@ -53,20 +53,6 @@ QString captionWord(DocumentTable table, bool opened)
     }
 }
 
-// The state every opener starts from: the kind's own name, direction and
-// table, never what an earlier window left.
-DocumentState stateOfKind(int kind, const QString& mode)
-{
-    DocumentState state;
-    const DocumentKindInfo* info = documentKind(kind);
-    state.kind = kind;
-    state.kindName = DocumentKindName(kind);
-    state.direction = DocumentKindDirection(kind);
-    state.table = info ? info->table : DocumentTable::Fatura;
-    state.mode = mode;
-    return state;
-}
-
 // The window a stored document opens in, by its kind name.
 DocumentWindowKind windowOfKindName(const QString& tur)
 {
@@ -117,7 +103,7 @@ void OpenNewDocument(Shell& shell, const DocumentWindowServices& services, int k
     if (!info || info->window != DocumentWindowKind::Document)
         return;
     try {
-        const DocumentState state = stateOfKind(kind, DocumentWindowMode::New);
+        const DocumentState state = NewDocumentState(kind, 0); // the window reads the next code
         OpenerPosting posting(companyFile(shell));
         TForm11 window(shell, state, posting, services);
         // "Mal Alış Faturası Ekle"; orders and quotations have no word, so
@@ -157,13 +143,7 @@ void OpenExistingDocument(Shell& shell, const DocumentWindowServices& services, 
     if (windowOfKindName(document->kindName) != DocumentWindowKind::Document)
         return;
 
-    DocumentState state = stateOfKind(document->kind, mode);
-    state.table = table;
-    state.kindName = document->kindName;
-    state.editedCode = document->kod;
-    state.editedCariId = document->header.cariId.value_or(0);
-    state.editedId = document->id;
-    state.editedStatus = document->status;
+    const DocumentState state = ExistingDocumentState(*document, table, mode);
 
     OpenerPosting posting(db);
     TForm11 window(shell, state, posting, services);
@@ -210,6 +190,8 @@ void ConvertDocument(Shell& shell, const DocumentWindowServices& services, Docum
             shell.ReportError(toInvoice ? QStringLiteral("1ffaAktrHata_") : QStringLiteral("1fiaAktrHata_"));
         }
         RelocateDocumentList(shell, source, RelocatePosition::Refresh, 0, document->id);
+    } catch (const DocumentRefused& refused) {
+        Information(refused.message(), shell.mainWidget());
     } catch (const std::exception& e) {
         shell.ReportFailure(toInvoice ? QStringLiteral("1ffa_") : QStringLiteral("1fia_"), e, shell.mainWidget());
     }

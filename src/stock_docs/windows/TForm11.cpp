@@ -40,9 +40,6 @@ namespace ferlo {
 namespace {
 
 const QString PendingEditMessage = QStringLiteral("Öncelikle Satırda Yapılan Değişikliği Uygulayınız.");
-const QString NoAccountMessage = QStringLiteral("\"Cari Ünvan\" Girişi Boş.");
-const QString NoLinesMessage = QStringLiteral("Stok eklenmemiş.");
-const QString ProductLimitMessage = QStringLiteral("Miktar ve Birim Fiyat Çarpımı Sınırı Aşıyor.");
 const QString FormSection = QStringLiteral("FIST");
 const QString GridSection = QStringLiteral("FISTGrd");
 // The light blue of a box or grid that has the focus (BGR 0xF0CAA6).
@@ -185,7 +182,7 @@ bool DocumentQuantityBox::mayType(QChar c) const
         return true;
     // The quantity the digit would make, times the line's price.
     if (!productWithinLimit(ReadTypedValue<Quantity>(textAfterTyping(*this, c)), m_price)) {
-        Information(ProductLimitMessage, window());
+        Information(DocumentText::LineProductLimit, window());
         return false;
     }
     return true;
@@ -198,7 +195,7 @@ bool DocumentPriceBox::mayType(QChar c) const
     if (c == QLatin1Char(',') || text().isEmpty())
         return true;
     if (!productWithinLimit(m_quantity, ReadTypedValue<Money>(textAfterTyping(*this, c)))) {
-        Information(ProductLimitMessage, window());
+        Information(DocumentText::LineProductLimit, window());
         return false;
     }
     return true;
@@ -542,7 +539,7 @@ bool TForm11::totalOverLimit()
         return false;
     QApplication::beep();
     m_shell.ShowTimedNotification(4000, QStringLiteral("EKLEME YAPILMADI!"),
-                                  QStringLiteral("TOPLAM FİYAT SINIRI AŞIYOR! EKLEME YAPILMADI."));
+                                  DocumentText::TotalLimit);
     return true;
 }
 
@@ -598,7 +595,7 @@ void TForm11::AddStockLine(const FoundStock& stock)
                 EditStokNo->clear();
                 QApplication::beep();
                 m_shell.ShowTimedNotification(4000, QStringLiteral("EKLEME YAPILMADI!"),
-                                              QStringLiteral("TOPLAM FİYAT SINIRI AŞIYOR! EKLEME YAPILMADI."));
+                                              DocumentText::TotalLimit);
                 return;
             }
             line.mi = raised;
@@ -780,11 +777,11 @@ void TForm11::Edit1Click()
 void TForm11::BitBtn3Click()
 {
     if (lines().empty() || std::none_of(lines().begin(), lines().end(), [](const DocumentLine& l) { return l.sn; })) {
-        Information(NoLinesMessage, this);
+        Information(DocumentText::NoLines, this);
         return;
     }
     if (Edit1->text().isEmpty() && !isStockVoucherKind(m_state.kind)) {
-        Information(NoAccountMessage, this);
+        Information(DocumentText::AccountEmpty, this);
         return;
     }
     if (refusePendingEdit())
@@ -841,7 +838,7 @@ void TForm11::BitBtn4Click()
     if (!BitBtn4->isEnabled() || refusePendingEdit())
         return;
     if (!isStockVoucherKind(m_state.kind) && Edit1->text().isEmpty()) {
-        Information(NoAccountMessage, this);
+        Information(DocumentText::AccountEmpty, this);
         return;
     }
     if (std::none_of(lines().begin(), lines().end(), [](const DocumentLine& l) { return l.sn; }))
@@ -855,9 +852,7 @@ void TForm11::save()
     Database& db = *m_shell.session().db();
     DocumentSaveServices services;
     services.confirmRisk = [this] {
-        return WarningOkCancel(QStringLiteral("Bu Cari İçin Öngörülen Maximum Alışveriş Risk Limiti Aşılıyor Devam "
-                                              "Edilsin Mi?"),
-                               this);
+        return WarningOkCancel(DocumentText::RiskQuestion, this);
     };
     services.payment = m_services.payment;
     services.paymentOnSave = m_shell.session().settings().OdemeOto;
@@ -887,12 +882,17 @@ void TForm11::save()
             if (const std::optional<QString> refusal = DocumentDeleteRefusal(m_state.table, m_state.editedStatus)) {
                 Information(*refusal, this);
                 m_cancelled = true;
-            } else if (!WarningOkCancel(QStringLiteral("Kayıt Ve Bağlantılı Kayıtlar Silinecek ?"), this)) {
+            } else if (!WarningOkCancel(DocumentText::DeleteQuestion, this)) {
                 m_cancelled = true;
             } else {
                 m_posting.run([&] { DeleteDocument(db, m_state, m_loaded, services.today); });
             }
         }
+    } catch (const DocumentRefused& refused) {
+        // Refused before anything was written: the window stays as it is.
+        Information(refused.message(), this);
+        BitBtn4->setEnabled(true);
+        return;
     } catch (const DocumentSaveCancelled&) {
         m_cancelled = true; // rolled back whole: nothing of the document is stored
     } catch (const DocumentPaymentFailed&) {
