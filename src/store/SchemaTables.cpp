@@ -577,6 +577,13 @@ const std::vector<Index>& speedIndexes()
         {"HizAnaDataStok", "AnaData", {"StokID"}},
         {"HizMustahsilStok", "Mustahsil", {"StokID"}},
         {"HizStokSayimFisiStok", "StokSayimFisi", {"StokID"}},
+        // The rows a document made, by its code: a document's change,
+        // delete and conversion find them without reading the whole ledger.
+        {"HizDataFistKod", "Data", {"FistKod"}},
+        {"HizStokDataFistKod", "StokData", {"FistKod"}},
+        {"HizKasaDataFistKod", "KasaData", {"FistKod"}},
+        {"HizBankaDataFistKod", "BankaData", {"FistKod"}},
+        {"HizCekSenetFistKod", "CekSenet", {"FistKod"}},
         // The account list's count and totals, and the debit and credit
         // sums of active and passive accounts, read from this narrow index
         // instead of the wide account rows. Bakiye leads: the list's

@@ -526,3 +526,18 @@ TEST_F(DocumentChangeTest, AConversionsPaymentDecidesWhetherTheSourceIsMarked)
     EXPECT_EQ(DocumentStatus::Faturali, status(DocumentTable::Siparis, 50));
     EXPECT_EQ(50, count("select SonEklenenFistKod from Kontrol"));
 }
+
+TEST_F(DocumentChangeTest, TheRowsADocumentMadeAreFoundByItsCodeThroughAnIndex)
+{
+    // What a change, a delete and a conversion mark ask of the ledgers.
+    for (const char* sql : {"DELETE FROM Data WHERE FistKod=:FistKod", "DELETE FROM StokData WHERE FistKod=:FistKod",
+                            "DELETE FROM KasaData WHERE FistKod=:FistKod", "DELETE FROM BankaData WHERE FistKod=:FistKod",
+                            "DELETE FROM CekSenet WHERE FistKod=:FistKod",
+                            "update StokData set Aciklama=:Aciklama where FistKod=:Kod"}) {
+        const QStringList plan = queryPlan(db(), BoundSql{QString::fromLatin1(sql), {}});
+        ASSERT_FALSE(plan.isEmpty()) << sql;
+        for (const QString& line : plan)
+            EXPECT_TRUE(line.startsWith(QLatin1String("SEARCH TABLE ")) && line.contains(QLatin1String(" USING ")))
+                << sql << ": " << line.toStdString();
+    }
+}
