@@ -36,3 +36,4 @@ bench: build
 	./$(BUILD)/bench/stock_bench
 	./$(BUILD)/bench/list_window_bench
 	./$(BUILD)/bench/document_bench
+	./$(BUILD)/bench/document_window_bench

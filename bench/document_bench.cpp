@@ -5,8 +5,8 @@
 // the same statements on a bare SQLCipher handle, in the same run; prints
 // the ratio of their times per invoice.
 //
-// The company file is generated once into bench/data/ beside this program;
-// each benchmark saves into a copy of it, so the kept file stays as
+// The company file is generated once into bench/data/document_bench/ beside
+// this program; each benchmark saves into a copy of it, so the kept file stays as
 // generated.
 
 #include "CompanyGenerator.h"
@@ -310,7 +310,8 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
+    g_dataFolder =
+        QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data/document_bench"));
     QDir().mkpath(g_dataFolder);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

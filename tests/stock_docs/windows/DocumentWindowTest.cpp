@@ -40,7 +40,8 @@ protected:
             db.exec("insert into Stok (ID,StokAdi,Birim,SatisFiyati,SatisKDV,AlisFiyati,AlisKDV,KdvOrani,Barkod,"
                     "KritikAdet,Giren,Cikan,Kalan,KampanyaID) values "
                     "(1,'ÇAY','Paket',12.5,'Hariç',10,'Dahil',18,'8690000000011',0,NULL,NULL,NULL,0),"
-                    "(2,'ŞEKER','Kg',9.99,'Hariç',8,'Hariç',8,'0012AB',5,5,0,5,0)");
+                    "(2,'ŞEKER','Kg',9.99,'Hariç',8,'Hariç',8,'0012AB',5,5,0,5,0),"
+                    "(3,'ÇAY SETİ','Adet',30,'Hariç',0,'Hariç',18,'8690000000028',0,NULL,NULL,NULL,1)");
             db.exec("insert into Cari (ID,Unvan,CLimit,Hesap) values (2,'MÜŞTERİ A',30,'Aktif')");
         });
         installLists = [](TForm1& m) {
@@ -298,4 +299,45 @@ TEST_F(DocumentWindow, AQuotationConvertedIntoAnInvoiceKeepsItsCodeAndIsMarked)
     messages.clear();
     ConvertDocument(*main, DocumentWindowServices{}, DocumentTable::Teklif, 2);
     EXPECT_EQ(QStringList{QStringLiteral("Kayıt Aktarılmış.")}, messages);
+}
+
+namespace {
+
+// The till's bundles as the document window sees them: the set is two teas
+// and a sugar.
+class TeaSet : public CampaignLines {
+public:
+    bool ExpandCampaignLines(const QString& caller, qint64 stokId, std::vector<DocumentLine>& lines) override
+    {
+        calls << QStringLiteral("%1 %2").arg(caller).arg(stokId);
+        DocumentLine tea;
+        tea.sn = Cay;
+        tea.ac = QStringLiteral("ÇAY");
+        tea.mi = Quantity::fromInt(2);
+        tea.bif = Money::fromParts(12, 50);
+        DocumentLine sugar;
+        sugar.sn = Seker;
+        sugar.ac = QStringLiteral("ŞEKER");
+        sugar.mi = Quantity::fromInt(1);
+        sugar.bif = Money::fromParts(9, 99);
+        lines.push_back(tea);
+        lines.push_back(sugar);
+        return true;
+    }
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(DocumentWindow, ABundleAddsTheLinesOfItsItems)
+{
+    TeaSet bundles;
+    whenShown<TForm11>([&](TForm11& w) {
+        enter(w.EditBarkod, QStringLiteral("8690000000028"));
+        EXPECT_EQ(QStringList{QStringLiteral("Form11 3")}, bundles.calls);
+        ASSERT_EQ(2u, w.lines().size());
+        EXPECT_EQ(Money::fromParts(34, 99), w.total()) << "recomputed after the items came";
+        w.BitBtn1Click();
+    });
+    OpenNewDocument(*main, DocumentWindowServices{nullptr, &bundles}, 2);
 }
