@@ -30,9 +30,11 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/bench/store_bench
+	./$(BUILD)/bench/store_bench --benchmark_enable_random_interleaving=true
 	./$(BUILD)/bench/ledger_bench
 	./$(BUILD)/bench/list_bench
 	./$(BUILD)/bench/stock_bench
 	./$(BUILD)/bench/list_window_bench
+	./$(BUILD)/bench/document_bench
+	./$(BUILD)/bench/document_window_bench
 	./$(BUILD)/bench/search_bench

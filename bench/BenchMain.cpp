@@ -1,5 +1,7 @@
 // main() of the benchmarks that work on generated company files: the files
-// are kept in bench/data/ beside the program between runs.
+// are kept in bench/data/<program name>/ beside the program between runs,
+// a folder for each program, so programs can run side by side without
+// building the same file at once.
 
 #include "CompanyGenerator.h"
 
@@ -24,8 +26,9 @@ const QString& BenchDataFolder()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QFileInfo program(QString::fromLocal8Bit(argv[0]));
     ferlo::g_benchDataFolder =
-        QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data"));
+        program.absoluteDir().filePath(QStringLiteral("data/") + program.completeBaseName());
     QDir().mkpath(ferlo::g_benchDataFolder);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -44,7 +44,8 @@ void CreateGeneratedCompanyFile(const QString& path, const AdministratorAccount&
 
 // The company file `name` in `folder` (folder/name/Data/Pfm.pmd), generated
 // with `options` by CreateGeneratedCompanyFile when it is not there yet,
-// opened. Benchmarks keep their large files between runs this way.
+// opened, with the look-up indexes it lacks added as the program adds them.
+// Benchmarks keep their large files between runs this way.
 std::unique_ptr<Database> OpenGeneratedCompany(const QString& folder, const QString& name,
                                                const GeneratorOptions& options);
 

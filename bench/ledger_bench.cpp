@@ -3,12 +3,18 @@
 // (over 10,000 accounts, 10,000 stock cards and 100 cash boxes). The time
 // should follow the card's own rows, not the size of the file.
 //
-// The files are generated once into bench/data/ beside this program and
-// reused by later runs.
+// The census before an account or a stock card is deleted, in a file of
+// 100,000 accounts, 1,000,000 stock cards and 1,000,000 rows per ledger: it
+// should cost what an empty file's does (goal: under 5 ms).
+//
+// The files are generated once into bench/data/ledger_bench/ beside this
+// program and reused by later runs.
 
 #include "CompanyGenerator.h"
+#include "accounts/AccountDeletion.h"
 #include "accounts/AccountLedger.h"
 #include "cash_bank/CashBankLedger.h"
+#include "stock_docs/StockCard.h"
 #include "stock_docs/StockLedger.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
@@ -77,8 +83,45 @@ void RecomputeCashBox(benchmark::State& state)
     measure(state, kBoxes, "rows_per_box", [](Database& db, qint64 id) { RecomputeCashBoxBalance(db, id); });
 }
 
+constexpr int kCensusAccounts = 100000;
+constexpr int kCensusStockCards = 1000000;
+
+Database& censusCompany()
+{
+    GeneratorOptions options;
+    options.accounts = kCensusAccounts;
+    options.stock = kCensusStockCards;
+    options.movements = 1000000;
+    options.cashBoxes = kBoxes;
+    return CachedGeneratedCompany(BenchDataFolder(), QStringLiteral("census-v1"), options);
+}
+
+// The ten tables asked about accounts spread over the file. Generated
+// accounts have account movements; no stock, cash or bank row names an
+// account, so those questions find nothing, the costliest answer.
+void CensusOfAccount(benchmark::State& state)
+{
+    Database& db = censusCompany();
+    qint64 n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AccountCensus(db, 1 + (n++ * 7919) % kCensusAccounts));
+}
+
+// The movements of stock cards spread over the file: about one stock
+// movement a card; the document lines, producer receipts and count lines
+// are empty in a generated file.
+void CensusOfStockCard(benchmark::State& state)
+{
+    Database& db = censusCompany();
+    qint64 n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StockCardHasMovements(db, 1 + (n++ * 7919) % kCensusStockCards));
+}
+
 BENCHMARK(RecomputeAccount)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecomputeStock)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RecomputeCashBox)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CensusOfAccount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CensusOfStockCard)->Unit(benchmark::kMicrosecond);
 
 } // namespace

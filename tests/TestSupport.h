@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,17 @@ public:
 private:
     int m_old;
 };
+
+// The lines of SQLite's EXPLAIN QUERY PLAN of `bound`, e.g.
+// "SEARCH TABLE Data USING COVERING INDEX HizDataCari (CariID=?)".
+inline QStringList queryPlan(Database& db, const BoundSql& bound)
+{
+    Query q = db.query(BoundSql{QStringLiteral("EXPLAIN QUERY PLAN ") + bound.sql, bound.params});
+    QStringList lines;
+    while (q.next())
+        lines << q.text("detail");
+    return lines;
+}
 
 inline QByteArray fileBytes(const QString& path)
 {

@@ -5,14 +5,9 @@
 
 namespace ferlo {
 
-std::vector<CensusLine> AccountCensus(Database& db, qint64 cariId)
+const std::vector<CensusSource>& AccountCensusSources()
 {
-    struct Source {
-        const char* sql;
-        const char* parameter;
-        const char* label;
-    };
-    static const Source sources[] = {
+    static const std::vector<CensusSource> sources = {
         {"Select ID From Fatura where CariID=:ID", ":ID", "Fatura           : "},
         {"Select ID From Irsaliye where CariID=:ID", ":ID", "İrsaliye          : "},
         {"Select ID From Siparis where CariID=:ID", ":ID", "Sipariş           : "},
@@ -24,8 +19,13 @@ std::vector<CensusLine> AccountCensus(Database& db, qint64 cariId)
         {"Select ID From BankaData where CariID=:CariID", ":CariID", "Banka           : "},
         {"Select ID From KasaData where CariID=:CariID", ":CariID", "Kasa              : "},
     };
+    return sources;
+}
+
+std::vector<CensusLine> AccountCensus(Database& db, qint64 cariId)
+{
     std::vector<CensusLine> census;
-    for (const Source& s : sources) {
+    for (const CensusSource& s : AccountCensusSources()) {
         Query q = db.query(s.sql);
         q.bind(s.parameter, cariId);
         census.push_back({QString::fromUtf8(s.label), q.next() && !q.isNull("ID")});

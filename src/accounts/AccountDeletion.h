@@ -14,6 +14,18 @@ struct CensusLine {
     bool linked = false;
 };
 
+// One question of the census: its statement, the name of the parameter that
+// takes the account's ID, and the label of its line.
+struct CensusSource {
+    const char* sql;
+    const char* parameter;
+    const char* label;
+};
+
+// The ten questions, in the order of the message; each is answered by an
+// index on CariID, so the census costs the same in a file of any size.
+const std::vector<CensusSource>& AccountCensusSources();
+
 // Which of the ten tables hold a row of the account, in the order of the
 // message.
 std::vector<CensusLine> AccountCensus(Database& db, qint64 cariId);

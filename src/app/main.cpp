@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "session/ProgramInfo.h"
 #include "stock_docs/windows/DocumentLists.h"
+#include "stock_docs/windows/DocumentOpeners.h"
 #include "stock_docs/windows/StockLists.h"
 #include "store/Values.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow);
     ferlo::InstallStockLists(mainWindow);
+    // The payment window and the till's bundles come with their own windows.
+    ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{});
     if (!mainWindow.FormCreate())
         return 0;
     mainWindow.show();

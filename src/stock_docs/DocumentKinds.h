@@ -40,7 +40,9 @@ const DocumentKindInfo* documentKind(int kind);
 // set beforehand) outside 1..35.
 QString DocumentKindName(int kind, const QString& initial = QString());
 // DocumentKindDirection: "Giren" or "Cikan" for 1..24 and 26..31, "?" for
-// 25; `initial` for 32..35 and any other value.
+// 25, the empty text for 32..35 (whatever the caller held before, so an
+// order or quotation never carries an earlier document's direction);
+// `initial` outside 1..35.
 QString DocumentKindDirection(int kind, const QString& initial = QString());
 
 // Kinds 9 and 10: they post neither stock nor an account row.
@@ -75,5 +77,10 @@ struct DocumentState {
     // The code the rows of the document carry: the edited one, or the next.
     qint64 code() const { return mode == DocumentWindowMode::New ? nextCode : editedCode; }
 };
+
+// The state of a new document of `kind` (1..35) that takes `nextCode`: its
+// name, direction and table from the kind table, "Yeni Kayıt". Raises
+// std::invalid_argument outside 1..35.
+DocumentState NewDocumentState(int kind, qint64 nextCode);
 
 } // namespace ferlo

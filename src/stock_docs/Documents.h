@@ -27,6 +27,21 @@ inline const QString Sipariste = QStringLiteral("Siparişte");
 inline const QString Voucher = QStringLiteral("-");             // stock vouchers 26..31
 } // namespace DocumentStatus
 
+// The texts the document rules refuse and ask with.
+namespace DocumentText {
+inline const QString AccountEmpty = QStringLiteral("\"Cari Ünvan\" Girişi Boş.");
+inline const QString NoLines = QStringLiteral("Stok eklenmemiş.");
+inline const QString LineProductLimit = QStringLiteral("Miktar ve Birim Fiyat Çarpımı Sınırı Aşıyor.");
+inline const QString TotalLimit = QStringLiteral("TOPLAM FİYAT SINIRI AŞIYOR! EKLEME YAPILMADI.");
+inline const QString RiskQuestion =
+    QStringLiteral("Bu Cari İçin Öngörülen Maximum Alışveriş Risk Limiti Aşılıyor Devam Edilsin Mi?");
+inline const QString DeleteQuestion = QStringLiteral("Kayıt Ve Bağlantılı Kayıtlar Silinecek ?");
+inline const QString PaidInvoice = QStringLiteral("Tahsilat/Ödeme İşlemi Yapılan Faturalarda Değişiklik Yapılamaz.");
+inline const QString InvoicedNote = QStringLiteral("Kayıt Faturalandırılmış. Değişim Yapılamaz.");
+inline const QString ConvertedDocument = QStringLiteral("Kayıt Aktarılmış. Değişim Yapılamaz.");
+inline const QString ConvertedSource = QStringLiteral("Kayıt Aktarılmış.");
+} // namespace DocumentText
+
 // The header fields a person fills in the document window.
 struct DocumentHeader {
     QDate tarih;
@@ -75,8 +90,9 @@ public:
 
 // What a save asks of the person and of the other windows.
 struct DocumentSaveServices {
-    // The risk question ("... Risk Limiti Aşılıyor Devam Edilsin Mi?"):
-    // true goes on, false cancels the whole posting.
+    // The risk question (DocumentText::RiskQuestion, warning, OK and
+    // Cancel): true goes on; false, or none installed, cancels the whole
+    // posting.
     std::function<bool()> confirmRisk;
     // The payment window; none installed: the invoice stays unpaid.
     DocumentPayment* payment = nullptr;
@@ -100,19 +116,44 @@ public:
     DocumentPaymentFailed() : std::runtime_error("document payment failed") {}
 };
 
+// A rule refused the save, change, delete or conversion before writing
+// anything; message() is the text the window shows (information).
+class DocumentRefused : public std::runtime_error {
+public:
+    explicit DocumentRefused(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The refusal of what was typed, or nothing when it may be saved: an
+// account is needed by every kind but the stock vouchers 26..31
+// (DocumentText::AccountEmpty), at least one line with a stock
+// (NoLines), every line's quantity times price within
+// DocumentLimits::LineProduct (LineProductLimit) and the total within
+// DocumentLimits::Total (TotalLimit). The save routines raise it as
+// DocumentRefused before they write.
+std::optional<QString> DocumentSaveRefusal(const DocumentState& state, const DocumentHeader& header,
+                                           const std::vector<DocumentLine>& lines);
+
 // What a new document's save leaves.
 struct DocumentSaveResult {
-    QString status;               // DocumentStatusText written as Durum
+    QString status;               // DocumentStatusText: the Durum written, or the payment
+                                  // window's answer (the payment kind, "" after "İptal")
     bool conversionSaved = false; // ConversionSaved
 };
 
 // Each routine below is part of a posting: it runs inside the caller's
 // transaction (raising when none is open) and every error raises, so the
-// caller's posting rolls back whole.
+// caller's posting rolls back whole. A refusal raises DocumentRefused
+// before anything is written.
 
 // SaveNewDocument: the lines, their stock movements, the invoice's account
 // row with the balance, the header, the sequence and the payment, by the
-// kind's rules. Raises DocumentSaveCancelled or DocumentPaymentFailed.
+// kind's rules, in "Yeni Kayıt" mode, for the kinds of the document window
+// (not the producer kinds nor the count: StoreError). The amounts are
+// computed here from the lines (RecomputeTotals), not taken from the
+// window. Stock vouchers 26..31 store no account (CariID NULL, Unvan empty)
+// and ask no risk question. Raises DocumentRefused, DocumentSaveCancelled
+// or DocumentPaymentFailed.
 DocumentSaveResult SaveNewDocument(Database& db, const DocumentState& state, const DocumentHeader& header,
                                    const std::vector<DocumentLine>& lines, const DocumentSaveServices& services);
 
@@ -127,24 +168,30 @@ struct LoadedLine {
     Quantity mi;
 };
 
-// SaveChangedDocument (after the refusal and the change flags were
-// checked by the caller): changed lines are written anew with their stock,
-// a changed header rewrites the invoice's account row, both balances and
-// the header. Raises DocumentSaveCancelled.
+// SaveChangedDocument: changed lines are written anew with their stock
+// (the loaded lines' stock taken back first), a changed header rewrites the
+// invoice's account row, both balances and the header. With neither flag
+// set it writes nothing. The refusal by the loaded Durum (editedStatus) and
+// the input are checked first (DocumentRefused); the risk question is asked
+// for changed lines before anything is written (DocumentSaveCancelled).
 void SaveChangedDocument(Database& db, const DocumentState& state, const DocumentHeader& header,
                          const std::vector<DocumentLine>& lines, const std::vector<LoadedLine>& loaded,
                          bool headerChanged, bool linesChanged, const DocumentSaveServices& services);
 
 // DeleteDocument: the lines and their stock; in "Sil" mode also the links
 // (DeleteDocumentLinks) and the source order or quotation waiting again
-// (ReopenSourceDocument).
+// (ReopenSourceDocument), all in the caller's posting, so the source is
+// reopened only when the delete is stored. In "Sil" mode the refusal by the
+// loaded Durum raises DocumentRefused first.
 void DeleteDocument(Database& db, const DocumentState& state, const std::vector<LoadedLine>& loaded,
                     const QDate& today = QDate::currentDate());
 
 // DeleteDocumentLinks: of an invoice, every Data, BankaData, KasaData and
-// CekSenet row of the code (each account, bank and cash box named on them
-// recomputed) and, in "Sil" mode, the dispatch note of the same code; then
-// the header row `id` of `table`.
+// CekSenet row of the code (each account named on a Data row, each bank on
+// a BankaData row and each cash box on a KasaData row recomputed, and the
+// account `cariId`) and, in "Sil" mode, the dispatch note of the same code;
+// then the header row `id` of `table`. Raises StoreError when that row is
+// gone (nothing was deleted).
 void DeleteDocumentLinks(Database& db, DocumentTable table, qint64 kod, qint64 id, qint64 cariId,
                          bool deleteMode, const QDate& today = QDate::currentDate());
 
@@ -168,6 +215,11 @@ struct LoadedDocument {
 // The document of header row `id` in `table`; nothing when it is gone.
 std::optional<LoadedDocument> LoadDocument(Database& db, DocumentTable table, qint64 id);
 
+// The document state of a loaded document opened in `mode` ("Değiştir" or
+// "Sil") from the list of `table`: its kind, Tur, the direction of its
+// FistID, its Kod, ID, CariID and Durum.
+DocumentState ExistingDocumentState(const LoadedDocument& document, DocumentTable table, const QString& mode);
+
 // The header row ID of the document of code `kod` in `table`; 0 when none.
 qint64 DocumentIdOfCode(Database& db, DocumentTable table, qint64 kod);
 // After a delete: from `kod` down, the first code `table` still holds; 0
@@ -178,7 +230,11 @@ qint64 NearestRemainingCode(Database& db, DocumentTable table, qint64 kod);
 
 enum class Converter { ToInvoice, QuotationToOrder, ToDispatchNote };
 
-// The converter that turns a document of `source` into one of `targetKind`.
+// The converter that turns a document of `source` into one of `targetKind`:
+// a dispatch note into an invoice of its own kind (17..19, 21..23); an
+// order or quotation into an invoice (1..5) or a dispatch note (17..19); a
+// quotation into an order (32, 33). Raises std::invalid_argument for any
+// other pair.
 Converter converterFor(DocumentTable source, int targetKind);
 
 // The window caption of a conversion into `targetKind`.
@@ -191,12 +247,17 @@ QString ConversionDescription(Converter converter, DocumentTable source, qint64 
 std::optional<QString> ConversionRefusal(const QString& sourceStatus);
 
 // The document state of a conversion of `source` into `targetKind`: the
-// source's code, account, "Yeni Kayıt", ConversionInProgress.
+// source's code, "Yeni Kayıt", ConversionInProgress, and
+// ConversionFromOrderOrQuotation for an order or quotation turned into an
+// invoice or a dispatch note. The account, date and time are the source's
+// (source.header). Raises DocumentRefused (ConvertedSource) unless the
+// source waits, std::invalid_argument for a pair converterFor refuses.
 DocumentState ConversionState(const LoadedDocument& source, DocumentTable sourceTable, int targetKind);
 
 // After the converted document was saved in the open posting: the source's
 // Durum and Aciklama, and for an invoice the description of every stock
-// movement of the code.
+// movement of the code. Raises DocumentRefused (ConvertedSource) when the
+// source no longer waits, StoreError when it is gone.
 void MarkConvertedSource(Database& db, Converter converter, DocumentTable source, qint64 code);
 
 } // namespace ferlo

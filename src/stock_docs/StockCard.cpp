@@ -151,10 +151,17 @@ std::optional<qint64> BarcodeOwner(Database& db, const QString& barcode, qint64 
     return q.integer("ID");
 }
 
+const std::vector<const char*>& StockCardCensusStatements()
+{
+    static const std::vector<const char*> statements = {
+        "Select ID From AnaData where StokID=:ID", "Select ID From Mustahsil where StokID=:ID",
+        "Select ID From StokSayimFisi where StokID=:ID", "Select ID From StokData where StokID=:ID"};
+    return statements;
+}
+
 bool StockCardHasMovements(Database& db, qint64 id)
 {
-    for (const char* sql : {"Select ID From AnaData where StokID=:ID", "Select ID From Mustahsil where StokID=:ID",
-                            "Select ID From StokSayimFisi where StokID=:ID", "Select ID From StokData where StokID=:ID"}) {
+    for (const char* sql : StockCardCensusStatements()) {
         Query q = db.query(sql);
         q.bind(":ID", id);
         if (q.next())

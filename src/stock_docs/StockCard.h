@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace ferlo {
 
@@ -93,6 +94,10 @@ void UpdateStockCard(Database& db, qint64 id, const StockCard& card);
 // `exceptId` (the card being changed: its own barcode is no duplicate);
 // nothing for an empty barcode or when no other card has it.
 std::optional<qint64> BarcodeOwner(Database& db, const QString& barcode, qint64 exceptId = 0);
+
+// The statements StockCardHasMovements asks, in its order, each with the
+// card's ID as ":ID"; each is answered by an index on StokID.
+const std::vector<const char*>& StockCardCensusStatements();
 
 // Whether any invoice or dispatch note line, producer receipt line, count
 // line or stock movement refers to the card. Order and quotation lines do

@@ -31,7 +31,7 @@ std::optional<FoundStock> FindStock(Database& db, const QString& by, const QStri
     s.Birim = q.text("Birim");
     s.KdvOrani = q.integer("KdvOrani");
     s.KritikAdet = q.integer("KritikAdet");
-    s.Kalan = q.quantity("Kalan");
+    s.Kalan = q.optQuantity("Kalan");
     s.isCampaign = q.integer("KampanyaID") == 1;
     return s;
 }

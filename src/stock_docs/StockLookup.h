@@ -22,7 +22,7 @@ struct FoundStock {
     QString Birim;
     qint64 KdvOrani = 0;
     qint64 KritikAdet = 0;
-    Quantity Kalan;
+    std::optional<Quantity> Kalan; // NULL on a card that never moved
     bool isCampaign = false; // KampanyaID = 1: a campaign bundle
 };
 

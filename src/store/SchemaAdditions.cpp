@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <array>
+#include <vector>
 
 namespace ferlo {
 
@@ -118,6 +119,27 @@ void EnsureCompanyTable(Database& db)
         // row, so a row added on each call would only pile up.
         if (db.scalarInt("select count(*) from Sirket") == 0)
             InsertFirstCompanyRow(db);
+    });
+}
+
+void EnsureSpeedIndexes(Database& db)
+{
+    QSet<QString> present;
+    {
+        Query q = db.query("select name from sqlite_master where type='index'");
+        while (q.next())
+            present.insert(q.text("name").toLower());
+    }
+    std::vector<const schema::Index*> missing;
+    for (const schema::Index& index : schema::speedIndexes())
+        if (!present.contains(QString::fromUtf8(index.name).toLower()))
+            missing.push_back(&index);
+    // A file that has them all is not written to.
+    if (missing.empty())
+        return;
+    runPosting(db, [&] {
+        for (const schema::Index* index : missing)
+            execText(db, schema::createIndexSql(*index, true));
     });
 }
 

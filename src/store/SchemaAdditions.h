@@ -25,6 +25,11 @@ void EnsureShortcutTable(Database& db);
 // Table Sirket and, when it holds no row, the "YOK" own-company row.
 void EnsureCompanyTable(Database& db);
 
+// This program's look-up indexes (schema::speedIndexes) where the file
+// lacks them; runs when a company file is opened, so files made by an
+// earlier version get them once. Writes nothing when none is missing.
+void EnsureSpeedIndexes(Database& db);
+
 // Indexes CariIndex, DataIndex and TempIndex, and this program's look-up
 // indexes, where the file lacks them.
 void EnsureMainIndexes(Database& db);

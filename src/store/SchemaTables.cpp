@@ -548,8 +548,8 @@ const std::vector<Index>& companyIndexes()
 
 const std::vector<Index>& speedIndexes()
 {
-    // Single-column look-ups behind the ledgers, the barcode search and the
-    // document-number searches.
+    // Look-ups behind the ledgers, the barcode search, the document-number
+    // searches, the deletion census and the list totals.
     static const std::vector<Index> indexes = {
         // Each ledger by its card, with both amounts: a card's totals are
         // summed from the index alone, without reading its rows.
@@ -564,6 +564,32 @@ const std::vector<Index>& speedIndexes()
         {"HizSiparisKod", "Siparis", {"Kod"}},
         {"HizTeklifKod", "Teklif", {"Kod"}},
         {"HizCekSenetCariID", "CekSenet", {"CariID"}},
+        // The rows of an account or a stock card in every other table that
+        // refers to it: the census before a card is deleted asks each of
+        // them, and a renamed account's title is carried to its documents.
+        {"HizFaturaCari", "Fatura", {"CariID"}},
+        {"HizIrsaliyeCari", "Irsaliye", {"CariID"}},
+        {"HizSiparisCari", "Siparis", {"CariID"}},
+        {"HizTeklifCari", "Teklif", {"CariID"}},
+        {"HizStokDataCari", "StokData", {"CariID"}},
+        {"HizBankaDataCari", "BankaData", {"CariID"}},
+        {"HizKasaDataCari", "KasaData", {"CariID"}},
+        {"HizAnaDataStok", "AnaData", {"StokID"}},
+        {"HizMustahsilStok", "Mustahsil", {"StokID"}},
+        {"HizStokSayimFisiStok", "StokSayimFisi", {"StokID"}},
+        // The rows a document made, by its code: a document's change,
+        // delete and conversion find them without reading the whole ledger.
+        {"HizDataFistKod", "Data", {"FistKod"}},
+        {"HizStokDataFistKod", "StokData", {"FistKod"}},
+        {"HizKasaDataFistKod", "KasaData", {"FistKod"}},
+        {"HizBankaDataFistKod", "BankaData", {"FistKod"}},
+        {"HizCekSenetFistKod", "CekSenet", {"FistKod"}},
+        // The account list's count and totals, and the debit and credit
+        // sums of active and passive accounts, read from this narrow index
+        // instead of the wide account rows. Bakiye leads: the list's
+        // searches (by Hesap, Borc>0, Alacak>0) keep their plans and their
+        // order of rows; only the list sorted by Bakiye reads it in order.
+        {"HizCariToplam", "Cari", {"Bakiye", "Borc", "Alacak", "Hesap"}},
     };
     return indexes;
 }

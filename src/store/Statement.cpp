@@ -4,6 +4,8 @@
 #include "store/StoreError.h"
 #include "store/Values.h"
 
+#include <QRegularExpression>
+
 #include <cstring>
 #include <stdexcept>
 #include <sqlcipher/sqlite3.h>
@@ -349,6 +351,24 @@ int Query::columnCount() const
 QString Query::columnName(int column) const
 {
     return QString::fromUtf8(sqlite3_column_name(m_stmt->stmt, column));
+}
+
+BoundSql aggregateOver(const BoundSql& list, const QString& aggregates)
+{
+    const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    // "select * from T", a where clause, a trailing order by column names
+    // (an order with a parenthesis belongs to a subquery of the where).
+    static const QRegularExpression oneTable(
+        QStringLiteral(R"(^\s*select\s+\*\s+(from\s+"?\w+"?(?:\s+where\s.*?)?)(?:\s+order\s+by\s[\w\s".,]*)?\s*$)"),
+        options);
+    // Words that make the list's rows other than the matching rows of T; one
+    // inside a subquery of the where only sends the list the longer way.
+    static const QRegularExpression reshaped(
+        QStringLiteral(R"(\b(limit|offset|group|having|union|intersect|except)\b)"), options);
+    const QRegularExpressionMatch plain = oneTable.match(list.sql);
+    if (plain.hasMatch() && !list.sql.contains(reshaped))
+        return BoundSql{QStringLiteral("select %1 %2").arg(aggregates, plain.captured(1)), list.params};
+    return BoundSql{QStringLiteral("select %1 from (%2)").arg(aggregates, list.sql), list.params};
 }
 
 } // namespace ferlo

@@ -56,6 +56,15 @@ struct BoundSql {
     std::vector<Param> params;
 };
 
+// The statement that computes `aggregates` ("count(*)", "sum(\"Borc\")")
+// over every row of `list`. The rows of one table ("select * from T" with at
+// most a where clause and a trailing order) are aggregated over the table
+// itself, the order dropped: the statement then names only the columns it
+// sums, so SQLite answers it from a narrow index. (Over a subquery of
+// "select *" SQLite counts every column as used and reads whole rows.) Any
+// other list is aggregated as a subquery.
+BoundSql aggregateOver(const BoundSql& list, const QString& aggregates);
+
 // One use of a prepared statement: bind its named parameters, step it, read
 // its columns by name. The statement is reset and its bindings cleared when
 // the Query ends, so the next use starts clean. While a Query of one text is

@@ -506,7 +506,7 @@ qint64 ListModel::countAll() const
 {
     if (!m_db || m_query.sql.isEmpty())
         return 0;
-    Query q = m_db->query(BoundSql{QStringLiteral("select count(*) from (%1)").arg(m_query.sql), m_query.params});
+    Query q = m_db->query(aggregateOver(m_query, QStringLiteral("count(*)")));
     return q.next() ? q.integer(0) : 0;
 }
 
@@ -518,8 +518,7 @@ std::optional<Query> ListModel::sumRow(const std::vector<QByteArray>& fields) co
     QStringList parts;
     for (const QByteArray& f : fields)
         parts << QStringLiteral("sum(\"%1\")").arg(QString::fromUtf8(f));
-    std::optional<Query> q(m_db->query(
-        BoundSql{QStringLiteral("select %1 from (%2)").arg(parts.join(QLatin1Char(',')), m_query.sql), m_query.params}));
+    std::optional<Query> q(m_db->query(aggregateOver(m_query, parts.join(QLatin1Char(',')))));
     if (!q->next())
         return std::nullopt;
     return q;

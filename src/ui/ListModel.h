@@ -162,8 +162,9 @@ private:
     void takeColumns(const QStringList& names);
     // Replaces every held row.
     void reset(std::vector<Row> rows, bool atStart, bool atEnd);
-    // The row of "select sum(..),.. from (the list's statement)" over
-    // `fields`; nothing without a statement or fields.
+    // The row of the sums of `fields` over the list's statement (through
+    // aggregateOver, so that a covering index serves them); nothing without
+    // a statement or fields.
     std::optional<Query> sumRow(const std::vector<QByteArray>& fields) const;
 
     std::vector<ListColumn> m_columns;

@@ -191,6 +191,25 @@ TEST_F(SchemaAdditionsTest, SqlErrorDuringReindexRunsTheRepairs)
     EXPECT_EQ(count("select count(*) from Sirket"), 1);
 }
 
+// A file of an earlier version gets the look-up indexes it lacks, as a new
+// file has them; a file that has them all is not written to.
+TEST_F(SchemaAdditionsTest, LookUpIndexesAreAddedWhereMissing)
+{
+    const auto newLayout = layout();
+    int commits = 0;
+    db().transaction().setCommitListener([&commits] { ++commits; });
+    EnsureSpeedIndexes(db());
+    EXPECT_EQ(0, commits);
+
+    db().exec("DROP INDEX HizStokDataCari");
+    db().exec("DROP INDEX HizCariToplam");
+    db().exec("DROP INDEX HizStokBarkod");
+    EnsureSpeedIndexes(db());
+    EXPECT_EQ(1, commits);
+    EXPECT_EQ(layout(), newLayout);
+    EXPECT_FALSE(db().transaction().isActive());
+}
+
 TEST_F(SchemaAdditionsTest, CampaignColumnIsAddedOnce)
 {
     rebuildWithout(QStringLiteral("Stok"), QStringLiteral("KampanyaID"), {QStringLiteral("StokIndex")});

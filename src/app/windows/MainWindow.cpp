@@ -282,6 +282,9 @@ bool TForm1::FormCreate()
         TerminateNow();
         return false;
     }
+    // A file made by an earlier version gets this program's look-up indexes
+    // once; the program goes on without them if that fails.
+    runAddition(QStringLiteral("1hizindx_"), [this] { ferlo::EnsureSpeedIndexes(*m_session->db()); });
 
     if (!runLogin())
         return false;

@@ -125,6 +125,41 @@ TEST_F(AccountListTest, TitleClicksSortTheLastSearchAndColoursFollowTheRows)
     EXPECT_FALSE(m.data(m.index(zero, 2), Qt::BackgroundRole).isValid());
 }
 
+// The count and the sums of the account list, whole, searched or sorted,
+// are read from a narrow index of the account table, never from its rows.
+TEST_F(AccountListTest, CountAndTotalsComeFromACoveringIndex)
+{
+    auto expectCovered = [&](const char* state) {
+        SCOPED_TRACE(state);
+        const BoundSql& shown = list->model()->query();
+        for (const QString& aggregates :
+             {QStringLiteral("count(*)"), QStringLiteral("sum(\"Borc\"),sum(\"Alacak\"),sum(\"Bakiye\")")}) {
+            const QStringList plan = test::queryPlan(*main->session().db(), aggregateOver(shown, aggregates));
+            ASSERT_EQ(1, plan.size()) << plan.join('\n').toStdString();
+            EXPECT_TRUE(plan.first().startsWith(QLatin1String("SCAN TABLE Cari USING COVERING INDEX "))
+                        || plan.first().startsWith(QLatin1String("SEARCH TABLE Cari USING COVERING INDEX ")))
+                << shown.sql.toStdString() << " -> " << plan.first().toStdString();
+        }
+    };
+    const std::vector<QByteArray> fields{"Borc", "Alacak", "Bakiye"};
+    expectCovered("the whole list");
+    EXPECT_EQ(4, list->model()->countAll());
+    EXPECT_EQ(std::vector<Money>({Money::fromParts(120, 0), Money::fromParts(70, 0), Money::fromParts(50, 0)}),
+              list->model()->sumMoney(fields));
+
+    list->sortBy(19); // Bakiye
+    expectCovered("sorted by the balance");
+    EXPECT_EQ(4, list->model()->countAll());
+    EXPECT_EQ(std::vector<Money>({Money::fromParts(120, 0), Money::fromParts(70, 0), Money::fromParts(50, 0)}),
+              list->model()->sumMoney(fields));
+
+    list->comboBoxes[2]->setCurrentIndex(1); // "Aktif Hesaplar"
+    EXPECT_EQ(QList<qint64>({1, 3, 4}), shownIds());
+    EXPECT_EQ(3, list->model()->countAll());
+    EXPECT_EQ(std::vector<Money>({Money::fromParts(120, 0), Money::fromParts(20, 0), Money::fromParts(100, 0)}),
+              list->model()->sumMoney(fields));
+}
+
 TEST_F(AccountListTest, ShowAllAgainStaysOnTheAccount)
 {
     ShowAccount(*main, 3);

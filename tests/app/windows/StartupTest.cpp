@@ -14,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "session/Backup.h"
 #include "store/Posting.h"
+#include "store/Schema.h"
 #include "ui/Messages.h"
 #include "ui/NotificationPopup.h"
 
@@ -280,6 +281,30 @@ TEST_F(Startup, DuePapersAreAnnouncedAfterLogin)
     auto main = start();
     ASSERT_TRUE(started);
     EXPECT_EQ(QStringList({"Vade Tarihi Gelmiş Çek-Senet Hesabı Var."}), messages);
+}
+
+TEST_F(Startup, AFileOfAnEarlierVersionGetsTheLookUpIndexesWhenOpened)
+{
+    auto speedIndexesIn = [](Database& db) {
+        QStringList names;
+        for (const schema::Index& index : schema::speedIndexes()) {
+            Query q = db.query("select count(*) from sqlite_master where type='index' and name=:name");
+            q.bind(":name", index.name);
+            if (q.next() && q.integer(0) == 1)
+                names << QString::fromUtf8(index.name);
+        }
+        return names;
+    };
+    makeCompanyFile([&](Database& db) {
+        for (const schema::Index& index : schema::speedIndexes())
+            db.exec((QByteArrayLiteral("DROP INDEX \"") + index.name + "\"").constData());
+        ASSERT_TRUE(speedIndexesIn(db).isEmpty());
+    });
+    logIn("admin", "admin");
+    auto main = start();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(qsizetype(schema::speedIndexes().size()), speedIndexesIn(*main->session().db()).size());
 }
 
 class Working : public Startup {

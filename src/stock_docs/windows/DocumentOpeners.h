@@ -1,0 +1,51 @@
+#pragma once
+
+#include "stock_docs/DocumentKinds.h"
+#include "stock_docs/windows/TForm11.h"
+
+#include <QString>
+
+namespace ferlo {
+
+class ListTab;
+class Shell;
+
+// The list of a document table on its main tab ("Fatura", "Irsaliye",
+// "Siparis", "Teklif"); null before the lists are installed.
+ListTab* DocumentList(Shell& shell, DocumentTable table);
+
+// How RelocateDocumentList moves a list after a document window.
+enum class RelocatePosition {
+    Last,    // "Son": the last row
+    Refresh, // "Yenile": the row of the code (or, for a code of 0, of the ID)
+    Deleted, // "Sil": the nearest lower code that is still there
+};
+// RelocateDocumentList: moves the list of `table`; when no row matches it
+// stays where it is.
+void RelocateDocumentList(Shell& shell, DocumentTable table, RelocatePosition position, qint64 code, qint64 id);
+
+// OpenNewDocument: the document window for a new document of `kind`; after
+// it closes, the opener commits what it saved (nothing when cancelled) and
+// the kind's list stands on the new document.
+void OpenNewDocument(Shell& shell, const DocumentWindowServices& services, int kind);
+
+// OpenExistingDocument: the current document of `table`'s list in the
+// window for change or delete (`mode`); after it closes, the opener commits
+// and moves the list. Nothing with an empty list. Errors raise to the
+// list's action.
+void OpenExistingDocument(Shell& shell, const DocumentWindowServices& services, DocumentTable table,
+                          const QString& mode);
+
+// The converters: the current document of `source`'s list entered again as
+// a document of `targetKind` under the same code (ConvertToInvoice,
+// ConvertQuotationToOrder, ConvertToDispatchNote by the target). The
+// converted document, its payment and the source's mark are committed
+// together.
+void ConvertDocument(Shell& shell, const DocumentWindowServices& services, DocumentTable source, int targetKind);
+
+// The windows of the commercial documents on the main window: the
+// new-document menus of the four lists and of the account list, change and
+// delete on the lists.
+void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services);
+
+} // namespace ferlo
