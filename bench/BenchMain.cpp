@@ -1,11 +1,15 @@
 // main() of the benchmarks that work on generated company files: the files
 // are kept in bench/data/<program name>/ beside the program between runs,
 // a folder for each program, so programs can run side by side without
-// building the same file at once.
+// building the same file at once. Built with FERLO_BENCH_WINDOWS, it runs
+// on a QApplication for the programs that open windows (drawn offscreen).
 
 #include "CompanyGenerator.h"
 
 #include <QCoreApplication>
+#ifdef FERLO_BENCH_WINDOWS
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
@@ -25,7 +29,12 @@ const QString& BenchDataFolder()
 
 int main(int argc, char** argv)
 {
+#ifdef FERLO_BENCH_WINDOWS
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     const QFileInfo program(QString::fromLocal8Bit(argv[0]));
     ferlo::g_benchDataFolder =
         program.absoluteDir().filePath(QStringLiteral("data/") + program.completeBaseName());

@@ -5,22 +5,16 @@
 // The company file is generated once into bench/data/document_window_bench/
 // beside this program; the invoice is saved into it the first time.
 
+#include "BenchShell.h"
 #include "CompanyGenerator.h"
-#include "session/Session.h"
 #include "stock_docs/Documents.h"
 #include "stock_docs/windows/TForm11.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 #include "store/Sequences.h"
-#include "ui/ListTab.h"
-#include "ui/KeyDispatcher.h"
-#include "ui/NotificationPopup.h"
-#include "ui/Shell.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
 using namespace ferlo;
@@ -29,43 +23,14 @@ namespace {
 
 constexpr int kLines = 500;
 
-QString g_dataFolder;
-
-// The main window as the document window sees it, without its tabs.
-class BenchShell : public Shell {
-public:
-    explicit BenchShell(const QString& programFolder) : m_session(programFolder), m_popup(&m_main)
-    {
-        m_session.openCompanyFile();
-    }
-    Session& session() override { return m_session; }
-    QWidget* mainWidget() override { return &m_main; }
-    ListTab* addList(MainTab, ListSpec, const QString&) override { return nullptr; }
-    ListTab* list(const QString&) const override { return nullptr; }
-    ListTab* activeList() const override { return nullptr; }
-    MainTab currentTab() const override { return TabFatura; }
-    void showMainTab(MainTab) override {}
-    void RefreshViews() override {}
-    void UpdateCaption() override {}
-    KeyDispatcher& keys() override { return m_keys; }
-    void ShowTimedNotification(int, const QString&, const QString&) override {}
-    NotificationPopup* notification() override { return &m_popup; }
-
-private:
-    Session m_session;
-    QWidget m_main;
-    NotificationPopup m_popup;
-    KeyDispatcher m_keys;
-};
-
 QString companyFolder()
 {
     GeneratorOptions options;
     options.accounts = 100;
     options.stock = 10000;
     const QString name = QStringLiteral("document-window-v1");
-    OpenGeneratedCompany(g_dataFolder, name, options);
-    return QDir(g_dataFolder).filePath(name);
+    OpenGeneratedCompany(BenchDataFolder(), name, options);
+    return QDir(BenchDataFolder()).filePath(name);
 }
 
 // The header ID of the 500-line invoice, saved the first time.
@@ -101,7 +66,7 @@ qint64 invoiceOf500Lines(Database& db)
 
 void OpenDocument500(benchmark::State& state)
 {
-    BenchShell shell(companyFolder());
+    BenchShell shell(companyFolder(), Shell::TabFatura);
     Database& db = *shell.session().db();
     const qint64 id = invoiceOf500Lines(db);
     for (auto _ : state) {
@@ -122,17 +87,3 @@ void OpenDocument500(benchmark::State& state)
 BENCHMARK(OpenDocument500)->Name("BM_OpenDocument500")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    g_dataFolder = QFileInfo(QString::fromLocal8Bit(argv[0]))
-                       .absoluteDir()
-                       .filePath(QStringLiteral("data/document_window_bench"));
-    QDir().mkpath(g_dataFolder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,96 +4,29 @@
 // meanwhile, until the last text's rows were shown. Typed faster than the
 // search delay (only the last text is searched) and slower (each text is
 // searched, and stopped by the next key).
-//
-// Its own main(): the list is a window, which needs a QApplication; the
-// other benchmark programs run on a QCoreApplication.
 
+#include "BenchShell.h"
 #include "CompanyGenerator.h"
-#include "session/Session.h"
 #include "stock_docs/windows/StockLists.h"
 #include "store/Database.h"
-#include "ui/KeyDispatcher.h"
 #include "ui/ListTab.h"
 #include "ui/SearchRunner.h"
-#include "ui/Shell.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
-
-namespace ferlo {
-
-namespace {
-QString g_dataFolder;
-} // namespace
-
-const QString& BenchDataFolder()
-{
-    return g_dataFolder;
-}
-
-} // namespace ferlo
 
 using namespace ferlo;
 
 namespace {
-
-// The main window as the stock lists see it: a session on the generated
-// file and the lists in a plain window.
-class BenchShell : public Shell {
-public:
-    explicit BenchShell(const QString& programFolder) : m_session(programFolder)
-    {
-        m_session.openCompanyFile();
-        m_session.LoadSettingsRecord();
-        m_window.resize(1366, 768);
-    }
-    ~BenchShell() { m_session.closeCompanyFile(); }
-
-    Session& session() override { return m_session; }
-    QWidget* mainWidget() override { return &m_window; }
-    ListTab* addList(MainTab, ListSpec definition, const QString&) override
-    {
-        auto* list = new ListTab(*this, std::move(definition), &m_window);
-        list->resize(m_window.size());
-        list->hide();
-        m_lists.push_back(list);
-        return list;
-    }
-    ListTab* list(const QString& name) const override
-    {
-        for (ListTab* l : m_lists)
-            if (l->definition().name == name)
-                return l;
-        return nullptr;
-    }
-    ListTab* activeList() const override { return list(QString::fromLatin1(StockListName)); }
-    MainTab currentTab() const override { return TabStok; }
-    void showMainTab(MainTab) override {}
-    void RefreshViews() override {}
-    void UpdateCaption() override {}
-    KeyDispatcher& keys() override { return m_keys; }
-    void ShowTimedNotification(int, const QString&, const QString&) override {}
-    NotificationPopup* notification() override { return nullptr; }
-
-private:
-    Session m_session;
-    QWidget m_window;
-    KeyDispatcher m_keys;
-    std::vector<ListTab*> m_lists;
-};
 
 // The program folder of the generated company of `cards` stock cards.
 QString stockCompanyFolder(int cards)
@@ -118,11 +51,11 @@ void SearchWhileTyping(benchmark::State& state)
 {
     const int cards = int(state.range(0));
     const int keyEveryMs = int(state.range(1));
-    BenchShell shell(stockCompanyFolder(cards));
+    BenchShell shell(stockCompanyFolder(cards), Shell::TabStok);
     InstallStockLists(shell);
     ListTab& stock = *shell.activeList();
     shell.mainWidget()->show();
-    stock.show();
+    stock.raise(); // over the other stock lists
     stock.reload();
     stock.comboBoxes[1]->setCurrentText(QStringLiteral("İçinde"));
     const QString typed = QStringLiteral("KALEMKUTUS"); // no card's name holds it
@@ -187,18 +120,3 @@ BENCHMARK(SearchWhileTyping)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // A data folder of its own: no other program writes beside its files.
-    ferlo::g_dataFolder =
-        QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data/search_bench"));
-    QDir().mkpath(ferlo::g_dataFolder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
