@@ -28,8 +28,7 @@ public:
     struct Result {
         Ticket ticket = 0;
         ReadRows rows;
-        // Stopped before its end by pause() or by the reader closing: the
-        // read can be asked for again.
+        // Stopped before its end by pause(): the read can be asked for again.
         bool interrupted = false;
         std::exception_ptr error; // the read failed
     };
@@ -46,12 +45,13 @@ public:
     // `done` never runs. Call it on this object's thread.
     void cancel(Ticket ticket);
 
-    // The main connection is about to write (true) or has ended its
-    // transaction (false).
+    // The main connection is about to write: the read under way stops and
+    // the next ones wait until resume(), when its transaction has ended.
     void pause();
     void resume();
 
-    // Waits until no read is waiting or under way (tests and benchmarks).
+    // Waits until no read is under way and none is about to start (while
+    // paused, the waiting ones wait); for tests and benchmarks.
     void waitUntilIdle();
 
 private:

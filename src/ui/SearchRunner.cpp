@@ -47,20 +47,10 @@ void SearchRunner::finishNow()
 {
     if (!isBusy())
         return;
-    if (m_delay.isActive()) {
-        cancel();
-        std::optional<BoundSql> list;
-        try {
-            list = m_list();
-        } catch (const std::exception& e) {
-            m_failed(e);
-            return;
-        }
-        if (!list || isBusy())
-            return;
-        m_searched = std::move(*list);
-    }
+    const bool waiting = m_delay.isActive();
     cancel();
+    if (waiting && !takeList())
+        return;
     show([this] {
         m_model.setDatabase(m_session.db());
         m_model.setQuery(m_searched);
@@ -69,18 +59,24 @@ void SearchRunner::finishNow()
 
 void SearchRunner::start()
 {
+    if (takeList())
+        submit();
+}
+
+bool SearchRunner::takeList()
+{
     std::optional<BoundSql> list;
     try {
         list = m_list();
     } catch (const std::exception& e) {
         m_failed(e);
-        return;
+        return false;
     }
     // Nothing to search, or the caller began another search meanwhile.
     if (!list || isBusy())
-        return;
+        return false;
     m_searched = std::move(*list);
-    submit();
+    return true;
 }
 
 void SearchRunner::submit()

@@ -51,7 +51,11 @@ signals:
     void shown();
 
 private:
+    // The delay ended.
     void start();
+    // The list to search for the box as it is now, into m_searched; false
+    // when there is none.
+    bool takeList();
     void submit();
     void received(BackgroundReader::Result result);
     // Shows the first page of m_searched, put into the model by `fill`;
