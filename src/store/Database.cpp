@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <atomic>
 #include <sqlcipher/sqlite3.h>
 
 namespace ferlo {
@@ -22,7 +23,8 @@ void closeHandle(sqlite3* db)
         sqlite3_close_v2(db);
 }
 
-int g_busyTimeoutMs = Database::DefaultBusyTimeoutMs;
+// Read by the read connection's thread as it opens.
+std::atomic<int> g_busyTimeoutMs{Database::DefaultBusyTimeoutMs};
 
 // Keys a freshly opened handle and sets what every connection needs.
 void keyHandle(sqlite3* db)
