@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace ferlo;
 using ferlo::test::Startup;
@@ -340,4 +341,22 @@ TEST_F(DocumentWindow, ABundleAddsTheLinesOfItsItems)
         w.BitBtn1Click();
     });
     OpenNewDocument(*main, DocumentWindowServices{nullptr, &bundles}, 2);
+}
+
+TEST_F(DocumentWindow, ItsLayoutIsWrittenOnlyWhenThePersonChangedIt)
+{
+    const SettingsIni& ini = main->session().ini();
+    newDocument(2, [&](TForm11& w) { w.BitBtn1Click(); });
+    EXPECT_EQ(-1, ini.ReadSettingInt(QStringLiteral("FIST"), QStringLiteral("Width"), -1)) << "only opened and closed";
+
+    newDocument(2, [&](TForm11& w) {
+        // Ctrl and the wheel enlarge the lines' font.
+        const QPoint at = w.DBGrid1->viewport()->rect().center();
+        QWheelEvent wheel(at, w.DBGrid1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.DBGrid1->viewport(), &wheel);
+        w.BitBtn1Click();
+    });
+    EXPECT_EQ(10, ini.ReadSettingInt(QStringLiteral("FISTGrd"), QStringLiteral("F"), -1));
+    EXPECT_NE(-1, ini.ReadSettingInt(QStringLiteral("FIST"), QStringLiteral("Width"), -1));
 }
