@@ -370,8 +370,7 @@ void ListTab::setFiltered(bool filtered)
         showAllAction->setToolTip(filtered ? hint : QString());
     }
     m_grid->setStyleSheet(filtered ? QString::fromLatin1(kFilteredStyle) : QString());
-    if (m_totalsLine)
-        m_totalsLine->hide();
+    hideTotals();
 }
 
 void ListTab::reopenKeepingRow()
@@ -533,6 +532,12 @@ QStringList ListTab::totalsTexts() const
     for (const QLineEdit* box : m_totalBoxes)
         texts << box->text();
     return texts;
+}
+
+void ListTab::hideTotals()
+{
+    if (m_totalsLine)
+        m_totalsLine->hide();
 }
 
 bool ListTab::totalsShown() const

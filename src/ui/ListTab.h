@@ -193,6 +193,8 @@ public:
 
     QStringList totalsTexts() const;
     bool totalsShown() const;
+    // The totals line goes out of view (its sums would be out of date).
+    void hideTotals();
 
     // The search of the text typed in the search box; tests and benchmarks
     // wait for it.

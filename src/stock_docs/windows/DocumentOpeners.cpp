@@ -102,6 +102,11 @@ void OpenNewDocument(Shell& shell, const DocumentWindowServices& services, int k
     const DocumentKindInfo* info = documentKind(kind);
     if (!info || info->window != DocumentWindowKind::Document)
         return;
+    // The document lists' totals would be out of date.
+    for (DocumentTable table :
+         {DocumentTable::Fatura, DocumentTable::Irsaliye, DocumentTable::Siparis, DocumentTable::Teklif})
+        if (ListTab* list = DocumentList(shell, table))
+            list->hideTotals();
     try {
         const DocumentState state = NewDocumentState(kind, 0); // the window reads the next code
         OpenerPosting posting(companyFile(shell));

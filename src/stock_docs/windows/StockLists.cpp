@@ -148,6 +148,8 @@ ListSpec stockSpec(StockLists& lists)
     };
     // A search shows the way back to the whole list.
     definition.showAllOnSearchHint = QStringLiteral("Bütün Stok Kayıtlarını Görüntüle");
+    // What a shop reads of a card: its name, barcode, stock and price.
+    definition.readFirst = {"ID", "StokAdi", "Barkod", "Kalan", "SatisFiyati"};
     definition.combos = {{StockSearch::fields(), int(StockSearch::fields().indexOf(QStringLiteral("Stok Adı"))),
                     QStringLiteral("Arama Alanı")},
                    {StockSearch::positions(), 0, QStringLiteral("Arama Şekli")}};
