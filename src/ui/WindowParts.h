@@ -30,8 +30,9 @@ class Session;
 
 // --- buttons and keys -------------------------------------------------------
 
-// A button that never becomes the dialog's default: Enter belongs to the
-// window's own key handling.
+// A button that never becomes the dialog's default: Enter in a box belongs
+// to the window's own key handling. Enter on the focused button itself
+// presses it, as Space does.
 QPushButton* PlainButton(const QString& caption, QWidget* parent);
 
 // Escape cancels a window once the key is let go, so that its release does

@@ -5,6 +5,7 @@
 #include "session/ProgramInfo.h"
 #include "session/Users.h"
 #include "ui/Messages.h"
+#include "ui/WindowParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,9 +36,8 @@ TFormGiris::TFormGiris(TForm1& main, QWidget* parent) : QDialog(parent ? parent 
     form->addRow(QStringLiteral("Şifre :"), Edit1);
     layout->addLayout(form);
 
-    BitBtn4 = new QPushButton(QStringLiteral("Giriş"), this);
+    BitBtn4 = PlainButton(QStringLiteral("Giriş"), this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setAutoDefault(false);
     layout->addWidget(BitBtn4);
 
     connect(BitBtn4, &QPushButton::clicked, this, &TFormGiris::BitBtn4Click);
