@@ -33,6 +33,7 @@ public:
         m_lists.push_back(list);
         return list;
     }
+    void addPage(MainTab, QWidget*, std::function<void()>) override {}
     ListTab* list(const QString& name) const override
     {
         for (ListTab* l : m_lists)

@@ -428,6 +428,13 @@ ListTab* TForm1::addList(MainTab tab, ListSpec definition, const QString& subCap
     return list;
 }
 
+void TForm1::addPage(MainTab tab, QWidget* page, std::function<void()> shown)
+{
+    page->setParent(m_pages[tab]);
+    m_pages[tab]->layout()->addWidget(page);
+    m_pageShown[tab] = std::move(shown);
+}
+
 ListTab* TForm1::list(const QString& name) const
 {
     for (ListTab* l : m_lists)
@@ -463,6 +470,8 @@ void TForm1::PageControl2Change()
     try {
         if (ActiveList)
             ActiveList->enter();
+        if (m_pageShown[tab])
+            m_pageShown[tab]();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1pc2c_"), e);
     }

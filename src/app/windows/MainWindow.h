@@ -62,6 +62,7 @@ public:
     Session& session() override { return *m_session; }
     QWidget* mainWidget() override { return this; }
     ListTab* addList(MainTab tab, ListSpec definition, const QString& subCaption = QString()) override;
+    void addPage(MainTab tab, QWidget* page, std::function<void()> shown) override;
     ListTab* list(const QString& name) const override;
     ListTab* activeList() const override { return ActiveList; }
     MainTab currentTab() const override;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<KeyDispatcher> m_keys;
     std::vector<ListTab*> m_lists;
     QWidget* m_pages[MainTabCount] = {};
+    std::function<void()> m_pageShown[MainTabCount];
     QTabWidget* m_subTabs[MainTabCount] = {};
 };
 
