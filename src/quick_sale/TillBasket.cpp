@@ -59,6 +59,31 @@ void ResetAfterFailedLookup(EntryIndicators& indicators)
     indicators.caption.clear();
 }
 
+namespace {
+QString plainCount(std::int64_t count, std::int64_t scale, int decimals)
+{
+    const bool negative = count < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(count) : std::uint64_t(count);
+    QString text = QString::number(magnitude / std::uint64_t(scale));
+    QString fraction = QString::number(magnitude % std::uint64_t(scale)).rightJustified(decimals, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char(',') + fraction;
+    return negative ? QLatin1Char('-') + text : text;
+}
+} // namespace
+
+QString plainNumber(Money value)
+{
+    return plainCount(value.units(), Money::Scale, 4);
+}
+
+QString plainNumber(Quantity value)
+{
+    return plainCount(value.thousandths(), Quantity::Scale, 3);
+}
+
 Money TillAmountLimit()
 {
     return DocumentLimits::Total;

@@ -114,6 +114,12 @@ struct EntryIndicators {
 // the frame takes the default colour, the caption is emptied.
 void ResetAfterFailedLookup(EntryIndicators& indicators);
 
+// A basket or tender amount as the till prints and measures it: plain
+// decimal text, shortest form, a decimal comma, no grouping ("12,5", "40",
+// "1,255").
+QString plainNumber(Money value);
+QString plainNumber(Quantity value);
+
 // The largest line or basket total the till accepts: the largest amount the
 // company file keeps exactly (below the 9.999.999.999.999 of the messages).
 Money TillAmountLimit();
