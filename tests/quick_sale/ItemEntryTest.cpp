@@ -322,3 +322,32 @@ TEST(TillIndicators, ResetTurnsOnlyRedBoxesBack)
 
 } // namespace
 } // namespace ferlo::test
+
+#include "quick_sale/TillSetup.h"
+#include "session/SettingsIni.h"
+
+namespace ferlo::test {
+namespace {
+
+TEST_F(TillTest, SetUpLoadsHeaderScalesSoundAndResetsTheCounter)
+{
+    runPosting(db(), [&] {
+        db().exec("delete from Sirket");
+        db().exec("insert into Sirket (Unvan,Adres,il,ilce,VergiDaire,VergiNo) "
+                  "values ('KÖŞE BAKKAL','Çarşı Cad. 5','İzmir','Konak','Konak','123')");
+    });
+    const SettingsIni ini(home());
+    ini.WriteSettingInt(QStringLiteral("HS"), QStringLiteral("i"), 1);
+    Till fresh;
+    fresh.saleCounter = 4321;
+    LoadTillSetup(db(), ini, fresh);
+    EXPECT_EQ(fresh.company.SirketUnvan, QStringLiteral("KÖŞE BAKKAL"));
+    EXPECT_EQ(fresh.company.il, QStringLiteral("İzmir"));
+    EXPECT_EQ(fresh.company.SirketVergiNo, QStringLiteral("123"));
+    EXPECT_EQ(fresh.scale.prefixes[0], 21);
+    EXPECT_FALSE(fresh.soundsOn());
+    EXPECT_EQ(fresh.saleCounter, 0);
+}
+
+} // namespace
+} // namespace ferlo::test
