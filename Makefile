@@ -38,3 +38,4 @@ bench: build
 	./$(BUILD)/bench/document_bench
 	./$(BUILD)/bench/document_window_bench
 	./$(BUILD)/bench/search_bench
+	./$(BUILD)/bench/till_bench

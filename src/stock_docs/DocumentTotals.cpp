@@ -60,14 +60,18 @@ void RecomputeLineTotal(DocumentLine& line)
         line.mi = Quantity::fromInt(1);
     if (!line.bif)
         line.bif = Money();
-    Money t = requireInRange(productTo2(*line.mi, *line.bif));
-    if (line.in) {
+    line.t = LineTotal(*line.mi, *line.bif, line.in);
+}
+
+Money LineTotal(const Quantity& mi, const Money& bif, const std::optional<Quantity>& in)
+{
+    Money t = requireInRange(productTo2(mi, bif));
+    if (in) {
         // The discount is taken from the rounded amount: t × in / 100.
-        const Money discount =
-            requireInRange(centsOf(Int128(t.units()) * line.in->thousandths(), kProductPerCent * 100));
+        const Money discount = requireInRange(centsOf(Int128(t.units()) * in->thousandths(), kProductPerCent * 100));
         t -= discount;
     }
-    line.t = t;
+    return t;
 }
 
 Money RecomputeTotals(std::vector<DocumentLine>& lines)

@@ -37,6 +37,11 @@ inline const Money Total = Money::fromUnits(Money::MaxUnits);
 // less the discount, itself t × discount / 100 rounded to two decimals.
 void RecomputeLineTotal(DocumentLine& line);
 
+// The line total of that rule (the till's basket uses it too): round2(mi ×
+// bif) less round2(that × in / 100) when there is a discount. Raises
+// std::overflow_error beyond what Money holds.
+Money LineTotal(const Quantity& mi, const Money& bif, const std::optional<Quantity>& in);
+
 // RecomputeTotals: every line recomputed, lines without a stock dropped;
 // the document total (genel_toplam) is the sum of the line totals, each
 // step rounded to two decimals. Never VAT.

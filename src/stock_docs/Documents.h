@@ -84,7 +84,7 @@ public:
     virtual ~CampaignLines() = default;
     // Appends one line per item of the bundle stock `stokId` (each line's
     // total computed); false, with nothing appended, when the bundle has no
-    // items (the implementation tells the person).
+    // items: the caller then tells the person ("KAMPANYA KAYDI YOK").
     virtual bool ExpandCampaignLines(const QString& caller, qint64 stokId, std::vector<DocumentLine>& lines) = 0;
 };
 
