@@ -34,6 +34,7 @@ public:
         return list;
     }
     void addPage(MainTab, QWidget*, std::function<void()>) override {}
+    void RestartProgram() override {}
     ListTab* list(const QString& name) const override
     {
         for (ListTab* l : m_lists)

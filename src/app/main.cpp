@@ -1,6 +1,7 @@
 #include "accounts/windows/AccountList.h"
 #include "app/windows/MainWindow.h"
 #include "platform/ProgramFolder.h"
+#include "quick_sale/windows/QuickSaleTab.h"
 #include "session/ProgramInfo.h"
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/DocumentOpeners.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     ferlo::InstallStockLists(mainWindow);
     // The payment window and the till's bundles come with their own windows.
     ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{});
+    ferlo::InstallQuickSaleTab(mainWindow);
     if (!mainWindow.FormCreate())
         return 0;
     mainWindow.show();

@@ -50,6 +50,8 @@ public:
     virtual void UpdateCaption() = 0;
 
     virtual KeyDispatcher& keys() = 0;
+    // Closes the program and starts it again (the till after many sales).
+    virtual void RestartProgram() = 0;
     virtual void ShowTimedNotification(int milliseconds, const QString& title, const QString& text) = 0;
     virtual NotificationPopup* notification() = 0;
 

@@ -99,7 +99,7 @@ public:
     void CloseProgram();
     void SaveMainWindowLayout();
     // Starts the program again, detached, and closes this copy.
-    void RestartProgram();
+    void RestartProgram() override;
 
     // --- additions to older company files ---------------------------------
     void EnsureShortcutTable();

@@ -1,0 +1,463 @@
+#include "quick_sale/windows/QuickSaleTab.h"
+
+#include "accounts/windows/AccountList.h"
+#include "platform/ReceiptPort.h"
+#include "quick_sale/ItemEntry.h"
+#include "quick_sale/QuickSaleReceipt.h"
+#include "quick_sale/TillSetup.h"
+#include "reports/ReceiptPrinting.h"
+#include "session/Session.h"
+#include "store/Database.h"
+#include "ui/Messages.h"
+#include "ui/Shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ferlo {
+
+namespace {
+
+const QString TillSection = QStringLiteral("HS");
+// How long a receipt port may stay silent before it counts as not there.
+constexpr int PortTimeoutMs = 3000;
+
+QString colourStyle(EntryColour colour)
+{
+    switch (colour) {
+    case EntryColour::SkyBlue:
+        return QStringLiteral("background: #A6CAF0;");
+    case EntryColour::Red:
+        return QStringLiteral("background: red;");
+    case EntryColour::Yellow:
+        return QStringLiteral("background: yellow;");
+    case EntryColour::Default:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+// --- the basket grid's model ------------------------------------------------------
+
+BasketModel::BasketModel(const TillBasket& basket, QString currency, QObject* parent)
+    : QAbstractTableModel(parent), m_basket(basket), m_currency(std::move(currency))
+{
+}
+
+void BasketModel::changed()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int BasketModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_basket.lines.size());
+}
+
+int BasketModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : DeleteColumn + 1;
+}
+
+QVariant BasketModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_basket.lines.size()))
+        return QVariant();
+    const TBasketLine& l = m_basket.lines[size_t(index.row())];
+    if (role == Qt::TextAlignmentRole) {
+        switch (index.column()) {
+        case 1:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case 3:
+        case 5:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignCenter);
+        }
+    }
+    if (role == Qt::ToolTipRole && index.column() == DeleteColumn)
+        return QStringLiteral("Kayıt Sil");
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (index.column()) {
+    case 0:
+        return l.StokNo > 0 ? QVariant(l.StokNo) : QVariant();
+    case 1:
+        return l.StokAdi;
+    case 2:
+        return l.Miktar ? l.Miktar->toDisplay() : QString();
+    case 3:
+        return l.BirimFiyat ? l.BirimFiyat->toDisplay(m_currency) : QString();
+    case 4:
+        return l.Indirim ? l.Indirim->toDisplay() : QString();
+    case 5:
+        return l.Toplam.toDisplay(m_currency);
+    case DeleteColumn:
+        return QStringLiteral("✕");
+    }
+    return QVariant();
+}
+
+QVariant BasketModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const captions[] = {"Stok No", "Stok Adı", "Miktar", "Birim Fiyat", "İndirim", "Toplam", ""};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section <= DeleteColumn)
+        return QString::fromUtf8(captions[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// --- the tab --------------------------------------------------------------------------
+
+QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
+{
+    const QString currency = shell.session().settings().ParaBirimi;
+    auto* layout = new QVBoxLayout(this);
+
+    // The sale total in large digits on black.
+    auto* totalPanel = new QWidget(this);
+    totalPanel->setObjectName(QStringLiteral("Panel79"));
+    totalPanel->setStyleSheet(QStringLiteral("#Panel79 { background: black; }"));
+    auto* totalLayout = new QHBoxLayout(totalPanel);
+    DBEdit28 = new QLineEdit(totalPanel);
+    DBEdit28->setReadOnly(true);
+    DBEdit28->setFocusPolicy(Qt::NoFocus);
+    DBEdit28->setAlignment(Qt::AlignRight);
+    DBEdit28->setStyleSheet(QStringLiteral("background: black; color: #00FF00; border: none;"));
+    QFont big = DBEdit28->font();
+    big.setPointSize(28);
+    big.setBold(true);
+    DBEdit28->setFont(big);
+    totalLayout->addWidget(DBEdit28);
+    layout->addWidget(totalPanel);
+
+    // The entry panel: its caption tells a failed look-up or a bundle.
+    Panel80 = new QWidget(this);
+    auto* entry = new QHBoxLayout(Panel80);
+    EditBarkod = new QLineEdit(Panel80);
+    EditBarkod->setObjectName(QStringLiteral("EditBarkod"));
+    EditBarkod->setMaxLength(50);
+    EditBarkod->setPlaceholderText(QStringLiteral("Barkod"));
+    EditBarkod->setToolTip(QStringLiteral("Ctrl+R , Space (Stok No İle Ekleme Yapar) "));
+    EditStokNo = new QLineEdit(Panel80);
+    EditStokNo->setObjectName(QStringLiteral("EditStokNo"));
+    EditStokNo->setMaxLength(9);
+    EditStokNo->setPlaceholderText(QStringLiteral("Stok No"));
+    EditStokNo->setToolTip(QStringLiteral("Ctrl+N"));
+    EditStokNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditStokNo));
+    Panel80Caption = new QLabel(Panel80);
+    QFont bold = Panel80Caption->font();
+    bold.setBold(true);
+    Panel80Caption->setFont(bold);
+    entry->addWidget(EditBarkod, 3);
+    entry->addWidget(EditStokNo, 1);
+    entry->addWidget(Panel80Caption, 1);
+    layout->addWidget(Panel80);
+
+    // The basket in its frame.
+    Panel93 = new QWidget(this);
+    Panel93->setObjectName(QStringLiteral("Panel93"));
+    auto* frame = new QVBoxLayout(Panel93);
+    frame->setContentsMargins(3, 3, 3, 3);
+    m_model = new BasketModel(m_till.basket, currency, this);
+    DBGridHizliSatis = new QTableView(Panel93);
+    DBGridHizliSatis->setModel(m_model);
+    DBGridHizliSatis->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridHizliSatis->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridHizliSatis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridHizliSatis->verticalHeader()->hide();
+    QFont lines = DBGridHizliSatis->font();
+    lines.setPointSize(12);
+    DBGridHizliSatis->setFont(lines);
+    const int widths[] = {100, 300, 90, 130, 80, 150, 30};
+    for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
+        DBGridHizliSatis->setColumnWidth(c, widths[c]);
+    frame->addWidget(DBGridHizliSatis);
+    layout->addWidget(Panel93, 1);
+
+    TimerHizliSatisUrunBulunamadi = new QTimer(this);
+    TimerHizliSatisUrunBulunamadi->setSingleShot(true);
+    TimerHizliSatisUrunBulunamadi->setInterval(1000);
+    connect(TimerHizliSatisUrunBulunamadi, &QTimer::timeout, this, [this] {
+        ResetAfterFailedLookup(m_indicators);
+        showIndicators();
+    });
+    connect(DBGridHizliSatis, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == BasketModel::DeleteColumn)
+            deleteCurrentLine();
+    });
+    connect(DBGridHizliSatis->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+                m_till.basket.current = now.isValid() ? now.row() : -1;
+            });
+
+    for (QLineEdit* box : {EditBarkod, EditStokNo})
+        box->installEventFilter(this);
+    basketChanged();
+}
+
+QuickSaleTab::~QuickSaleTab() = default;
+
+void QuickSaleTab::SetUpTill()
+{
+    try {
+        LoadTillSetup(*m_shell.session().db(), m_shell.session().ini(), m_till);
+        m_setUp = true;
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsks_"), e);
+    }
+}
+
+void QuickSaleTab::shown()
+{
+    if (!m_setUp)
+        SetUpTill();
+    EditBarkod->setFocus();
+}
+
+void QuickSaleTab::basketChanged()
+{
+    const int current = m_till.basket.current;
+    m_model->changed();
+    if (current >= 0 && current < m_model->rowCount()) {
+        DBGridHizliSatis->selectRow(current);
+        DBGridHizliSatis->scrollTo(m_model->index(current, 0));
+    }
+    m_till.basket.current = current;
+    DBEdit28->setText(m_till.basket.genel_toplam.toDisplay(m_shell.session().settings().ParaBirimi));
+}
+
+void QuickSaleTab::showIndicators()
+{
+    EditBarkod->setStyleSheet(colourStyle(m_indicators.barcodeBox));
+    EditStokNo->setStyleSheet(colourStyle(m_indicators.stockNumberBox));
+    Panel93->setStyleSheet(m_indicators.frame == EntryColour::Default
+                               ? QString()
+                               : QStringLiteral("#Panel93 { %1 }").arg(colourStyle(m_indicators.frame)));
+    Panel80Caption->setText(m_indicators.caption);
+}
+
+void QuickSaleTab::show(const TillFeedback& feedback, QLineEdit* typedBox)
+{
+    if (feedback.criticalStock)
+        Information(TillText::CriticalStock, m_shell.mainWidget());
+    if (feedback.flash != TillFlash::None) {
+        const EntryColour colour = feedback.flash == TillFlash::Red ? EntryColour::Red : EntryColour::Yellow;
+        m_indicators.frame = colour;
+        m_indicators.caption = feedback.caption;
+        if (feedback.entryBoxRed && typedBox == EditBarkod)
+            m_indicators.barcodeBox = EntryColour::Red;
+        if (feedback.entryBoxRed && typedBox == EditStokNo)
+            m_indicators.stockNumberBox = EntryColour::Red;
+        showIndicators();
+        TimerHizliSatisUrunBulunamadi->start();
+    }
+    for (const TillNotification& n : feedback.notifications)
+        m_shell.ShowTimedNotification(4000, n.title, n.text);
+    for (size_t i = 0; i < feedback.beeps.size(); ++i)
+        QApplication::beep(); // the platform gives one sound; tones are not available
+    if (!feedback.error.isEmpty())
+        m_shell.ReportError(feedback.error);
+}
+
+void QuickSaleTab::EditBarkodEnter()
+{
+    try {
+        const EntryResult result = EnterBarcode(*m_shell.session().db(), m_till, EditBarkod->text());
+        if (result.clearTypedBox || result.clearBothBoxes)
+            EditBarkod->clear();
+        if (result.clearBothBoxes)
+            EditStokNo->clear();
+        show(result.feedback, EditBarkod);
+        basketChanged();
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1ebkd_"), e);
+    }
+}
+
+void QuickSaleTab::EditStokNoEnter(bool fromBarcodeBox)
+{
+    try {
+        QLineEdit* typed = fromBarcodeBox ? EditBarkod : EditStokNo;
+        if (fromBarcodeBox)
+            EditStokNo->setText(EditBarkod->text().trimmed());
+        const EntryResult result =
+            EnterStockNumber(*m_shell.session().db(), m_till, typed->text(), fromBarcodeBox);
+        if (result.clearTypedBox || result.clearBothBoxes)
+            EditStokNo->clear();
+        if (result.clearBothBoxes)
+            EditBarkod->clear();
+        show(result.feedback, EditStokNo);
+        basketChanged();
+        if (fromBarcodeBox || result.focusBarcodeBox)
+            EditBarkod->setFocus();
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1esnkd_"), e);
+    }
+}
+
+void QuickSaleTab::takeStock(const FoundStock& stock)
+{
+    try {
+        const EntryResult result = AddStockToBasket(*m_shell.session().db(), m_till, stock);
+        show(result.feedback, nullptr);
+        basketChanged();
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsstk_"), e);
+    }
+}
+
+void QuickSaleTab::deleteCurrentLine()
+{
+    TillBasket& basket = m_till.basket;
+    if (basket.current < 0 || basket.current >= int(basket.lines.size()))
+        return;
+    basket.lines.erase(basket.lines.begin() + basket.current);
+    basket.current = std::min(basket.current, int(basket.lines.size()) - 1);
+    try {
+        show(RecomputeBasketTotals(basket), nullptr);
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsss_"), e);
+    }
+    basketChanged();
+}
+
+std::optional<PostedQuickSale> QuickSaleTab::sell(const QString& kind, std::optional<QDate> creditDueDate)
+{
+    if (m_till.basket.isEmpty())
+        return std::nullopt;
+    Session& session = m_shell.session();
+    QuickSaleRequest request;
+    request.kind = kind;
+    request.cariId = session.CurrentAccountID;
+    request.unvan = session.CurrentAccountUnvan;
+    request.kasaId = session.places.CurrentCashBoxID;
+    request.bankaId = session.places.CurrentBankID;
+    request.creditDueDate = creditDueDate;
+    AfterSaleSteps steps;
+    steps.showAccount = [this](qint64 cariId) { ShowAccount(m_shell, cariId); };
+    steps.refreshViews = [this] { m_shell.RefreshViews(); };
+    steps.askPrint = [this] { return Confirm(QuickSaleText::PrintQuestion, m_shell.mainWidget()); };
+    std::optional<PostedQuickSale> posted;
+    steps.printReceipt = [this, &posted] {
+        if (posted)
+            printReceipt(*posted);
+    };
+    steps.reportError = [this](const QString& text) { m_shell.ReportError(text); };
+    steps.restartProgram = [this] { m_shell.RestartProgram(); };
+    try {
+        posted = PostQuickSale(*session.db(), m_till.basket, request);
+    } catch (const std::exception& e) {
+        m_shell.ReportFailure(QStringLiteral("1hsps_"), e, m_shell.mainWidget());
+        return std::nullopt;
+    }
+    // Committed: whatever fails from here on is reported on its own, and the
+    // receipt is printed from the basket before it is cleared.
+    FinishQuickSale(m_till, *posted, session.ini().ReadSettingInt(TillSection, QStringLiteral("F"), 1), steps);
+    basketChanged();
+    EditBarkod->setFocus();
+    return posted;
+}
+
+void QuickSaleTab::printReceipt(const PostedQuickSale& sale)
+{
+    Session& session = m_shell.session();
+    const QString layoutPath = QDir(session.programFolder()).filePath(ReceiptText::TemplateFile);
+    const QString port = session.ini().ReadSettingStr(TillSection, QStringLiteral("YP"), QStringLiteral("COM1"));
+    ReceiptPrinters printers;
+    printers.writePort = [port](const QByteArray& bytes, QString* error) {
+        return WriteToReceiptPort(port, bytes, PortTimeoutMs, error);
+    };
+    printers.templateExists = [layoutPath] { return QFile::exists(layoutPath); };
+    printers.printTemplate = [layoutPath](const QHash<QString, QString>& header,
+                                          const std::vector<QHash<QString, QString>>& lines) {
+        ReceiptLayout layout;
+        try {
+            layout = readReceiptLayout(layoutPath);
+        } catch (const ReceiptLayoutUnreadable& e) {
+            throw ReceiptTemplateUnreadable(e.what());
+        }
+        QPrinter printer;
+        printTemplateReceipt(printer, layout, header, lines);
+    };
+    printers.printText = [](const std::vector<QStringList>& lines) {
+        QPrinter printer;
+        printTextReceipt(printer, lines);
+    };
+    const QuickSaleReceipt receipt = MakeQuickSaleReceipt(m_till, sale, session.CurrentAccountUnvan,
+                                                          session.currentUser().AdSoyad, session.settings().ParaBirimi);
+    const ReceiptPrintResult result = PrintQuickSaleReceipt(
+        m_till, receipt, session.ini().ReadSettingInt(TillSection, QStringLiteral("FT"), 0), printers);
+    if (!result.information.isEmpty())
+        Information(result.information, m_shell.mainWidget());
+    if (!result.warning.isEmpty())
+        Warning(result.warning, m_shell.mainWidget());
+    if (!result.error.isEmpty())
+        m_shell.ReportError(result.error);
+}
+
+bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The box the scanner types into shows that it has the focus.
+        const EntryColour colour = event->type() == QEvent::FocusIn ? EntryColour::SkyBlue : EntryColour::Default;
+        if (watched == EditBarkod && m_indicators.barcodeBox != EntryColour::Red)
+            m_indicators.barcodeBox = colour;
+        if (watched == EditStokNo && m_indicators.stockNumberBox != EntryColour::Red)
+            m_indicators.stockNumberBox = colour;
+        if (event->type() == QEvent::FocusIn)
+            m_till.keypad.target = watched == EditBarkod ? KeypadTarget::EditBarkod : KeypadTarget::EditStokNo;
+        showIndicators();
+    }
+    if (event->type() != QEvent::KeyPress || (watched != EditBarkod && watched != EditStokNo))
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == EditBarkod) {
+        if (key == Qt::Key_Tab) {
+            EditStokNo->setFocus();
+            return true;
+        }
+        if (enter) {
+            EditBarkodEnter();
+            return true;
+        }
+        if (key == Qt::Key_Space) {
+            if (!EditBarkod->text().trimmed().isEmpty())
+                EditStokNoEnter(true);
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_Tab) {
+        DBGridHizliSatis->setFocus();
+        return true;
+    }
+    if (enter) {
+        EditStokNoEnter(false);
+        return true;
+    }
+    return false;
+}
+
+QuickSaleTab* InstallQuickSaleTab(Shell& shell)
+{
+    auto* tab = new QuickSaleTab(shell);
+    shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); });
+    return tab;
+}
+
+} // namespace ferlo

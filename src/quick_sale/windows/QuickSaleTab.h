@@ -1,0 +1,103 @@
+#pragma once
+
+#include "quick_sale/QuickSalePosting.h"
+#include "quick_sale/Till.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+
+namespace ferlo {
+
+class Shell;
+struct FoundStock;
+
+// The basket as the till's grid shows it: "Stok No", "Stok Adı", "Miktar",
+// "Birim Fiyat", "İndirim", "Toplam" and the column whose button deletes
+// the line.
+class BasketModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    BasketModel(const TillBasket& basket, QString currency, QObject* parent = nullptr);
+    // After any change of the basket.
+    void changed();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    static constexpr int DeleteColumn = 6;
+
+private:
+    const TillBasket& m_basket;
+    QString m_currency;
+};
+
+// The till tab "Hızlı Satış": the barcode and stock-number boxes of the
+// entry panel, the basket and the sale total. Its rules are the till's
+// (src/quick_sale); this page shows what they leave and sounds what they
+// ask for.
+class QuickSaleTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit QuickSaleTab(Shell& shell, QWidget* parent = nullptr);
+    ~QuickSaleTab() override;
+
+    Till& till() { return m_till; }
+
+    // The till set-up (receipt header, scales, sounds, the sale counter),
+    // run the first time the tab is shown and by the shortcut panel.
+    void SetUpTill();
+    // The tab came into view.
+    void shown();
+
+    // Enter or Space in the boxes, as a scanner or a person types them.
+    void EditBarkodEnter();
+    void EditStokNoEnter(bool fromBarcodeBox);
+    // A stock the shared picker chose while the till is open.
+    void takeStock(const FoundStock& stock);
+    // Deletes the current basket line.
+    void deleteCurrentLine();
+    // Sells the basket: posted in one transaction, then the account list
+    // shows the customer, the lists are refreshed, the receipt printed by
+    // the settings, the basket cleared. Nothing for an empty basket.
+    std::optional<PostedQuickSale> sell(const QString& kind, std::optional<QDate> creditDueDate = std::nullopt);
+
+    // --- controls -------------------------------------------------------------
+    QLineEdit* DBEdit28 = nullptr; // the sale total
+    QWidget* Panel80 = nullptr;    // the entry panel
+    QLabel* Panel80Caption = nullptr;
+    QLineEdit* EditBarkod = nullptr;
+    QLineEdit* EditStokNo = nullptr;
+    QWidget* Panel93 = nullptr;    // the frame around the basket
+    QTableView* DBGridHizliSatis = nullptr;
+    QTimer* TimerHizliSatisUrunBulunamadi = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Shows and sounds what a rule left; `typedBox` is the box that was typed
+    // into.
+    void show(const TillFeedback& feedback, QLineEdit* typedBox);
+    void basketChanged();
+    void showIndicators();
+    void printReceipt(const PostedQuickSale& sale);
+
+    Shell& m_shell;
+    Till m_till;
+    EntryIndicators m_indicators;
+    BasketModel* m_model = nullptr;
+    bool m_setUp = false;
+};
+
+// Installs the till tab on the main window.
+QuickSaleTab* InstallQuickSaleTab(Shell& shell);
+
+} // namespace ferlo
