@@ -52,7 +52,7 @@ QString colourStyle(EntryColour colour)
 
 // --- the basket grid's model ------------------------------------------------------
 
-BasketModel::BasketModel(const TillBasket& basket, QString currency, QObject* parent)
+BasketModel::BasketModel(const TillBasket& basket, std::function<QString()> currency, QObject* parent)
     : QAbstractTableModel(parent), m_basket(basket), m_currency(std::move(currency))
 {
 }
@@ -101,11 +101,11 @@ QVariant BasketModel::data(const QModelIndex& index, int role) const
     case 2:
         return l.Miktar ? l.Miktar->toDisplay() : QString();
     case 3:
-        return l.BirimFiyat ? l.BirimFiyat->toDisplay(m_currency) : QString();
+        return l.BirimFiyat ? l.BirimFiyat->toDisplay(m_currency()) : QString();
     case 4:
         return l.Indirim ? l.Indirim->toDisplay() : QString();
     case 5:
-        return l.Toplam.toDisplay(m_currency);
+        return l.Toplam.toDisplay(m_currency());
     case DeleteColumn:
         return QStringLiteral("✕");
     }
@@ -124,7 +124,6 @@ QVariant BasketModel::headerData(int section, Qt::Orientation orientation, int r
 
 QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
 {
-    const QString currency = shell.session().settings().ParaBirimi;
     auto* layout = new QVBoxLayout(this);
 
     // The sale total in large digits on black.
@@ -172,7 +171,8 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     Panel93->setObjectName(QStringLiteral("Panel93"));
     auto* frame = new QVBoxLayout(Panel93);
     frame->setContentsMargins(3, 3, 3, 3);
-    m_model = new BasketModel(m_till.basket, currency, this);
+    m_model = new BasketModel(
+        m_till.basket, [this] { return m_shell.session().settings().ParaBirimi; }, this);
     DBGridHizliSatis = new QTableView(Panel93);
     DBGridHizliSatis->setModel(m_model);
     DBGridHizliSatis->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -23,7 +24,8 @@ struct FoundStock;
 class BasketModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    BasketModel(const TillBasket& basket, QString currency, QObject* parent = nullptr);
+    // `currency`: the settings' currency text, asked at every paint.
+    BasketModel(const TillBasket& basket, std::function<QString()> currency, QObject* parent = nullptr);
     // After any change of the basket.
     void changed();
 
@@ -36,7 +38,7 @@ public:
 
 private:
     const TillBasket& m_basket;
-    QString m_currency;
+    std::function<QString()> m_currency;
 };
 
 // The till tab "Hızlı Satış": the barcode and stock-number boxes of the

@@ -71,6 +71,8 @@ TEST_F(QuickSaleTabTest, ScannedItemsAreSoldForCashWithTheirRowsAndReceipt)
     EXPECT_TRUE(till->EditBarkod->text().isEmpty());
     ASSERT_EQ(2, till->DBGridHizliSatis->model()->rowCount());
     EXPECT_EQ(QStringLiteral("2,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+    EXPECT_EQ(QStringLiteral("10,00 ₺"), till->DBGridHizliSatis->model()->index(0, 5).data().toString())
+        << "in the currency of the company file";
     EXPECT_EQ(QStringLiteral("13,25 ₺"), till->DBEdit28->text());
 
     ASSERT_TRUE(till->sell(QStringLiteral("Nakit")).has_value());
