@@ -1,6 +1,7 @@
 #include "accounts/windows/AccountList.h"
 #include "app/windows/MainWindow.h"
 #include "platform/ProgramFolder.h"
+#include "quick_sale/CampaignBundles.h"
 #include "quick_sale/windows/QuickSaleTab.h"
 #include "session/ProgramInfo.h"
 #include "stock_docs/windows/DocumentLists.h"
@@ -41,8 +42,10 @@ int main(int argc, char* argv[])
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow);
     ferlo::InstallStockLists(mainWindow);
-    // The payment window and the till's bundles come with their own windows.
-    ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{});
+    // The till's bundles expand in the document window too; the payment
+    // window comes with its own issue.
+    ferlo::CampaignBundles bundles([&mainWindow]() -> ferlo::Database& { return *mainWindow.session().db(); });
+    ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{nullptr, &bundles});
     ferlo::InstallQuickSaleTab(mainWindow);
     if (!mainWindow.FormCreate())
         return 0;

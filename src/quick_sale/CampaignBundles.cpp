@@ -67,7 +67,7 @@ DocumentLine toDocumentLine(const CampaignItemLine& item)
 
 bool CampaignBundles::ExpandCampaignLines(const QString&, qint64 stokId, std::vector<DocumentLine>& lines)
 {
-    const std::vector<CampaignItemLine> items = ferlo::ExpandCampaignLines(m_db, stokId);
+    const std::vector<CampaignItemLine> items = ferlo::ExpandCampaignLines(m_db(), stokId);
     for (const CampaignItemLine& item : items)
         lines.push_back(toDocumentLine(item));
     return !items.empty();

@@ -4,6 +4,7 @@
 #include "store/Money.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace ferlo {
@@ -40,11 +41,14 @@ DocumentLine toDocumentLine(const CampaignItemLine& item);
 // "KAMPANYA KAYDI YOK" and sounds the error beep.
 class CampaignBundles : public CampaignLines {
 public:
-    explicit CampaignBundles(Database& db) : m_db(db) {}
+    explicit CampaignBundles(Database& db) : m_db([&db]() -> Database& { return db; }) {}
+    // The company file as it is open when a bundle is expanded (the program
+    // installs the bundles before it opens the file).
+    explicit CampaignBundles(std::function<Database&()> companyFile) : m_db(std::move(companyFile)) {}
     bool ExpandCampaignLines(const QString& caller, qint64 stokId, std::vector<DocumentLine>& lines) override;
 
 private:
-    Database& m_db;
+    std::function<Database&()> m_db;
 };
 
 } // namespace ferlo

@@ -7,6 +7,7 @@
 #include "quick_sale/TillSetup.h"
 #include "reports/ReceiptPrinting.h"
 #include "session/Session.h"
+#include "stock_docs/windows/StockPicker.h"
 #include "store/Database.h"
 #include "ui/Messages.h"
 #include "ui/Shell.h"
@@ -209,7 +210,10 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     basketChanged();
 }
 
-QuickSaleTab::~QuickSaleTab() = default;
+QuickSaleTab::~QuickSaleTab()
+{
+    SetTillStockHandOver({});
+}
 
 void QuickSaleTab::SetUpTill()
 {
@@ -457,6 +461,11 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
 {
     auto* tab = new QuickSaleTab(shell);
     shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); });
+    SetTillStockHandOver([tab, &shell](qint64 stockId) {
+        if (const std::optional<FoundStock> stock =
+                FindStock(*shell.session().db(), QStringLiteral("StokNo"), QString::number(stockId)))
+            tab->takeStock(*stock);
+    });
     return tab;
 }
 

@@ -117,6 +117,19 @@ bool StockPickerSearch::eventFilter(QObject* watched, QEvent* event)
     return PickerSearchBar::eventFilter(watched, event);
 }
 
+namespace {
+std::function<void(qint64)>& tillHandOver()
+{
+    static std::function<void(qint64)> handOver;
+    return handOver;
+}
+} // namespace
+
+void SetTillStockHandOver(std::function<void(qint64 stockId)> handOver)
+{
+    tillHandOver() = std::move(handOver);
+}
+
 PickerMode StockPickerMode(StockHandOver handOver)
 {
     PickerMode mode;
@@ -140,6 +153,8 @@ PickerMode StockPickerMode(StockHandOver handOver)
         const qint64 id = list.idAt(row);
         if (handOver && !handOver(w, id))
             return false;
+        if (tillHandOver() && w.shell().currentTab() == Shell::TabHizliSatis)
+            tillHandOver()(id);
         Session& session = w.shell().session();
         session.SelectedStockID = id;
         session.SelectedStockName = list.value(row, "StokAdi").toString().left(255);

@@ -59,6 +59,10 @@ private:
 // session's SelectedStockID, SelectedStockName and SelectedStockSalePrice.
 PickerMode StockPickerMode(StockHandOver handOver = {});
 
+// While the main window shows the till, a stock chosen in the picker also
+// goes into the till's basket: the till installs its hand-over here.
+void SetTillStockHandOver(std::function<void(qint64 stockId)> handOver);
+
 // A stock card chosen in the picker.
 struct PickedStock {
     qint64 id = 0;

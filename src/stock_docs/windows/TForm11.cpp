@@ -579,8 +579,14 @@ void TForm11::AddStockLine(const FoundStock& stock)
             *stock.Kalan <= Quantity::fromInt(stock.KritikAdet))
             Information(QStringLiteral("Bu Stok İçin Kritik Adet Uyarısı."), this);
         if (stock.isCampaign) {
-            if (m_services.campaigns)
-                m_services.campaigns->ExpandCampaignLines(QStringLiteral("Form11"), stock.ID, lines());
+            if (m_services.campaigns &&
+                !m_services.campaigns->ExpandCampaignLines(QStringLiteral("Form11"), stock.ID, lines())) {
+                // A bundle without items adds nothing.
+                QApplication::beep();
+                m_shell.ShowTimedNotification(4000, QStringLiteral("KAMPANYA KAYDI YOK"),
+                                              QStringLiteral("BU KAMPANYA KAYDINA AİT STOK TANIMLANMAMIŞ."));
+                return;
+            }
             DocumentLinesChanged = DocumentHeaderChanged = true;
             RecomputeTotals();
             return;

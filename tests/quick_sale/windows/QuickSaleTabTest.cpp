@@ -5,6 +5,8 @@
 #include "app/MainWindowFixture.h"
 #include "accounts/windows/AccountList.h"
 #include "quick_sale/windows/QuickSaleTab.h"
+#include "stock_docs/windows/StockPicker.h"
+#include "ui/TFormCariStokGoster.h"
 #include "ui/Shell.h"
 
 #include <QDir>
@@ -110,4 +112,15 @@ TEST_F(QuickSaleTabTest, AnUnknownCodeFlashesRedAndSpaceTakesTheTextAsAStockNumb
     till->deleteCurrentLine();
     EXPECT_EQ(0, till->DBGridHizliSatis->model()->rowCount());
     EXPECT_EQ(QStringLiteral("0,00 ₺"), till->DBEdit28->text());
+}
+
+TEST_F(QuickSaleTabTest, AStockChosenInThePickerWhileTheTillIsShownGoesIntoTheBasket)
+{
+    whenShown<TFormCariStokGoster>([](TFormCariStokGoster& w) {
+        ASSERT_TRUE(w.locateId(2));
+        w.BitBtn3Click();
+    });
+    ASSERT_TRUE(PickStock(*main).has_value());
+    ASSERT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("SÜT"), till->DBGridHizliSatis->model()->index(0, 1).data().toString());
 }

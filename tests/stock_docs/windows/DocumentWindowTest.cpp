@@ -360,3 +360,17 @@ TEST_F(DocumentWindow, ItsLayoutIsWrittenOnlyWhenThePersonChangedIt)
     EXPECT_EQ(10, ini.ReadSettingInt(QStringLiteral("FISTGrd"), QStringLiteral("F"), -1));
     EXPECT_NE(-1, ini.ReadSettingInt(QStringLiteral("FIST"), QStringLiteral("Width"), -1));
 }
+
+TEST_F(DocumentWindow, ABundleWithoutItemsAddsNothingAndSaysSo)
+{
+    struct EmptyBundle : CampaignLines {
+        bool ExpandCampaignLines(const QString&, qint64, std::vector<DocumentLine>&) override { return false; }
+    } empty;
+    whenShown<TForm11>([&](TForm11& w) {
+        enter(w.EditBarkod, QStringLiteral("8690000000028"));
+        EXPECT_TRUE(w.lines().empty());
+        EXPECT_EQ(QStringLiteral("KAMPANYA KAYDI YOK"), main->notification()->title());
+        w.BitBtn1Click();
+    });
+    OpenNewDocument(*main, DocumentWindowServices{nullptr, &empty}, 2);
+}
