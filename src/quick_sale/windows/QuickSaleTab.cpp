@@ -1,6 +1,7 @@
 #include "quick_sale/windows/QuickSaleTab.h"
 
 #include "accounts/windows/AccountList.h"
+#include "accounts/windows/AccountPicker.h"
 #include "platform/ReceiptPort.h"
 #include "quick_sale/ItemEntry.h"
 #include "quick_sale/QuickSaleReceipt.h"
@@ -9,6 +10,7 @@
 #include "session/Session.h"
 #include "stock_docs/windows/StockPicker.h"
 #include "store/Database.h"
+#include "ui/KeyDispatcher.h"
 #include "ui/Messages.h"
 #include "ui/Shell.h"
 
@@ -339,6 +341,22 @@ void QuickSaleTab::deleteCurrentLine()
     basketChanged();
 }
 
+void QuickSaleTab::payWith(const QString& kind)
+{
+    Session& session = m_shell.session();
+    // Without a customer on the account list, the person chooses one.
+    if (session.CurrentAccountID <= 0 || session.CurrentAccountUnvan.isEmpty()) {
+        const std::optional<PickedAccount> customer = PickAccount(m_shell);
+        if (!customer || customer->id <= 0)
+            return;
+        session.CurrentAccountID = customer->id;
+        session.CurrentAccountUnvan = customer->unvan;
+    }
+    if (m_till.basket.isEmpty())
+        return;
+    sell(kind);
+}
+
 std::optional<PostedQuickSale> QuickSaleTab::sell(const QString& kind, std::optional<QDate> creditDueDate)
 {
     if (m_till.basket.isEmpty())
@@ -461,6 +479,9 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
 {
     auto* tab = new QuickSaleTab(shell);
     shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); });
+    // The payment keys of the till.
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] { tab->SpeedNakitClick(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F2), [tab] { tab->SpeedKKartiClick(); });
     SetTillStockHandOver([tab, &shell](qint64 stockId) {
         if (const std::optional<FoundStock> stock =
                 FindStock(*shell.session().db(), QStringLiteral("StokNo"), QString::number(stockId)))

@@ -66,6 +66,12 @@ public:
     void takeStock(const FoundStock& stock);
     // Deletes the current basket line.
     void deleteCurrentLine();
+    // F1 "Nakit Satış" and F2 "K.Kartı İle Satış": the customer (the account
+    // list's current account, or one chosen now), a basket with lines, then
+    // the sale.
+    void SpeedNakitClick() { payWith(QuickSaleKind::Nakit); }
+    void SpeedKKartiClick() { payWith(QuickSaleKind::KKarti); }
+    void payWith(const QString& kind);
     // Sells the basket: posted in one transaction, then the account list
     // shows the customer, the lists are refreshed, the receipt printed by
     // the settings, the basket cleared. Nothing for an empty basket.

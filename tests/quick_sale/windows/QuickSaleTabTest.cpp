@@ -77,7 +77,8 @@ TEST_F(QuickSaleTabTest, ScannedItemsAreSoldForCashWithTheirRowsAndReceipt)
         << "in the currency of the company file";
     EXPECT_EQ(QStringLiteral("13,25 ₺"), till->DBEdit28->text());
 
-    ASSERT_TRUE(till->sell(QStringLiteral("Nakit")).has_value());
+    // F1: a cash sale to the account list's customer.
+    QTest::keyClick(till->EditBarkod, Qt::Key_F1);
     EXPECT_EQ(QStringLiteral("Perakende Satış|Nakit|13.25"), text("select Tur||'|'||Durum||'|'||Tutar from Fatura"));
     EXPECT_EQ(QStringLiteral("13.25"), text("select Giren from Kasa where ID=1"));
     EXPECT_EQ(QStringLiteral("0"), text("select Bakiye from Cari where ID=1")) << "a cash sale leaves the balance";
