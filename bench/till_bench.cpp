@@ -7,6 +7,7 @@
 // The company file is generated once into bench/data/till_bench/; the
 // postings write into a copy of it, so the kept file stays as generated.
 
+#include "BareHandle.h"
 #include "CompanyGenerator.h"
 #include "quick_sale/ItemEntry.h"
 #include "quick_sale/QuickSalePosting.h"
@@ -52,12 +53,7 @@ Database& company()
 QString companyCopy(const QTemporaryDir& dir)
 {
     const QString generated = company().path();
-    const QString copy = QDir(dir.path()).filePath(QStringLiteral("Pfm.pmd"));
-    QFile::copy(generated, copy);
-    QFile file(copy);
-    if (file.open(QIODevice::ReadWrite))
-        ::fsync(file.handle());
-    return copy;
+    return SyncedCopy(generated, dir);
 }
 
 // Spread over the cards: every scan and sale touches other cards.
@@ -121,43 +117,9 @@ void PostSale10(benchmark::State& state)
 }
 
 // The same statements written straight against the SQLite C API.
-class Bare {
+class Bare : public BareHandle {
 public:
-    explicit Bare(const QString& path)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray& key = Database::companyKey();
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    }
-    ~Bare()
-    {
-        for (auto& [sql, stmt] : m_statements)
-            sqlite3_finalize(stmt);
-        sqlite3_close(m_db);
-    }
-    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
-    sqlite3_stmt* statement(const char* sql)
-    {
-        sqlite3_stmt*& stmt = m_statements[sql];
-        if (!stmt)
-            sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return stmt;
-    }
-    static int at(sqlite3_stmt* s, const char* name) { return sqlite3_bind_parameter_index(s, name); }
-    static void text(sqlite3_stmt* s, const char* name, const QByteArray& v)
-    {
-        sqlite3_bind_text(s, at(s, name), v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    static void integer(sqlite3_stmt* s, const char* name, sqlite3_int64 v) { sqlite3_bind_int64(s, at(s, name), v); }
-    static void real(sqlite3_stmt* s, const char* name, double v) { sqlite3_bind_double(s, at(s, name), v); }
-    static void run(sqlite3_stmt* s)
-    {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
+    using BareHandle::BareHandle;
     // Reads three REALs of `sql` for `id` and writes back the first raised by
     // `in` in column `first`, the second... as the balance routines do.
     void addTo(const char* select, const char* update, sqlite3_int64 id, double amount, bool account)
@@ -173,10 +135,6 @@ public:
         integer(s, ":ID", id);
         run(s);
     }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::map<std::string, sqlite3_stmt*> m_statements;
 };
 
 void BareSale10(benchmark::State& state)
