@@ -5,7 +5,10 @@
 #include "platform/ReceiptPort.h"
 #include "quick_sale/ItemEntry.h"
 #include "quick_sale/QuickSaleReceipt.h"
+#include "quick_sale/TillPayment.h"
 #include "quick_sale/TillSetup.h"
+#include "quick_sale/windows/TFormHizliSatisVeresiyeTarihi.h"
+#include "quick_sale/windows/TFormParcaliOdeme.h"
 #include "reports/ReceiptPrinting.h"
 #include "session/Session.h"
 #include "stock_docs/windows/StockPicker.h"
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
@@ -146,6 +151,33 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     totalLayout->addWidget(DBEdit28);
     layout->addWidget(totalPanel);
 
+    // The payment keys.
+    auto* keys = new QHBoxLayout;
+    const struct {
+        QPushButton** button;
+        const char* caption;
+        const char* hint;
+    } payKeys[] = {
+        {&SpeedNakit, "F1", "Nakit Satış"},
+        {&SpeedKKarti, "F2", "K.Kartı İle Satış"},
+        {&SpeedNakitKKarti, "F3", "Parçalı ( Nait ve K.Kartı Beraber ) Satış"},
+        {&SpeedVeresiye, "F4", "Veresiye Satış"},
+        {&SpeedBekle, "F5", "Satışı beklet"},
+    };
+    for (const auto& k : payKeys) {
+        *k.button = new QPushButton(QString::fromUtf8(k.caption), this);
+        (*k.button)->setToolTip(QString::fromUtf8(k.hint));
+        (*k.button)->setFocusPolicy(Qt::NoFocus);
+        keys->addWidget(*k.button);
+    }
+    SpeedBekle->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    connect(SpeedNakit, &QPushButton::clicked, this, &QuickSaleTab::SpeedNakitClick);
+    connect(SpeedKKarti, &QPushButton::clicked, this, &QuickSaleTab::SpeedKKartiClick);
+    connect(SpeedNakitKKarti, &QPushButton::clicked, this, &QuickSaleTab::SpeedNakitKKartiClick);
+    connect(SpeedVeresiye, &QPushButton::clicked, this, &QuickSaleTab::SpeedVeresiyeClick);
+    connect(SpeedBekle, &QPushButton::clicked, this, &QuickSaleTab::SpeedBekleClick);
+    layout->addLayout(keys);
+
     // The entry panel: its caption tells a failed look-up or a bundle.
     Panel80 = new QWidget(this);
     auto* entry = new QHBoxLayout(Panel80);
@@ -197,6 +229,11 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     connect(TimerHizliSatisUrunBulunamadi, &QTimer::timeout, this, [this] {
         ResetAfterFailedLookup(m_indicators);
         showIndicators();
+    });
+    TimerHizliSatisBeklemede = new QTimer(this);
+    TimerHizliSatisBeklemede->setInterval(1000);
+    connect(TimerHizliSatisBeklemede, &QTimer::timeout, this, [this] {
+        SpeedBekle->setIcon(SpeedBekle->icon().isNull() ? style()->standardIcon(QStyle::SP_MediaPause) : QIcon());
     });
     connect(DBGridHizliSatis, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == BasketModel::DeleteColumn)
@@ -341,20 +378,107 @@ void QuickSaleTab::deleteCurrentLine()
     basketChanged();
 }
 
-void QuickSaleTab::payWith(const QString& kind)
+bool QuickSaleTab::ensureCustomer()
 {
     Session& session = m_shell.session();
-    // Without a customer on the account list, the person chooses one.
-    if (session.CurrentAccountID <= 0 || session.CurrentAccountUnvan.isEmpty()) {
-        const std::optional<PickedAccount> customer = PickAccount(m_shell);
-        if (!customer || customer->id <= 0)
-            return;
-        session.CurrentAccountID = customer->id;
-        session.CurrentAccountUnvan = customer->unvan;
+    if (session.CurrentAccountID > 0 && !session.CurrentAccountUnvan.isEmpty())
+        return true;
+    // Without a customer on the account list the person chooses one now;
+    // an account chosen earlier elsewhere does not count.
+    const std::optional<PickedAccount> customer = PickAccount(m_shell);
+    if (!customer || customer->id <= 0)
+        return false;
+    session.CurrentAccountID = customer->id;
+    session.CurrentAccountUnvan = customer->unvan;
+    return true;
+}
+
+bool QuickSaleTab::askSplitParts()
+{
+    TFormParcaliOdeme dialog(m_till, [this](const QString& error) { m_shell.ReportError(error); },
+                             m_shell.mainWidget());
+    ExecModal(dialog);
+    const bool cancelled = dialog.cancelled();
+    EditBarkod->setFocus();
+    if (cancelled)
+        return false;
+    if (const std::optional<QString> refusal = SplitPaymentRefusal(m_till.basket)) {
+        Information(*refusal, m_shell.mainWidget());
+        return false;
     }
-    if (m_till.basket.isEmpty())
+    return true;
+}
+
+std::optional<QDate> QuickSaleTab::askCreditDueDate()
+{
+    TFormHizliSatisVeresiyeTarihi dialog(m_shell.mainWidget());
+    ExecModal(dialog);
+    if (dialog.cancelled() || !dialog.dueDate().isValid())
+        return std::nullopt;
+    return dialog.dueDate();
+}
+
+QPushButton* QuickSaleTab::paymentButton(const QString& kind) const
+{
+    if (kind == QuickSaleKind::KKarti)
+        return SpeedKKarti;
+    if (kind == QuickSaleKind::NakitKKarti)
+        return SpeedNakitKKarti;
+    if (kind == QuickSaleKind::Veresiye)
+        return SpeedVeresiye;
+    return SpeedNakit;
+}
+
+void QuickSaleTab::payWith(const QString& kind)
+{
+    QPushButton* button = paymentButton(kind);
+    // A second press while this key's sale posts does nothing.
+    if (!button->isEnabled())
         return;
-    sell(kind);
+    if (!ensureCustomer() || m_till.basket.isEmpty())
+        return;
+    std::optional<QDate> dueDate;
+    if (kind == QuickSaleKind::NakitKKarti && !askSplitParts())
+        return;
+    if (kind == QuickSaleKind::Veresiye) {
+        dueDate = askCreditDueDate();
+        if (!dueDate)
+            return;
+    }
+    button->setEnabled(false);
+    sell(kind, dueDate);
+    button->setEnabled(true);
+    m_till.basket.nakit.reset();
+    m_till.basket.kkarti.reset();
+}
+
+void QuickSaleTab::SpeedBekleClick()
+{
+    DBGridHizliSatis->hide();
+    TillFeedback feedback;
+    HoldOutcome outcome = HoldOutcome::Nothing;
+    try {
+        outcome = HoldOrRestoreSale(m_till, feedback);
+    } catch (const std::exception& e) {
+        DBGridHizliSatis->show();
+        m_shell.ReportFailure(QStringLiteral("1hsbkl_"), e, m_shell.mainWidget());
+        return;
+    }
+    DBGridHizliSatis->show();
+    if (outcome == HoldOutcome::Refused) {
+        Information(TillPaymentText::FinishCurrentSale, m_shell.mainWidget());
+        return;
+    }
+    if (outcome == HoldOutcome::Held)
+        TimerHizliSatisBeklemede->start();
+    if (outcome == HoldOutcome::Restored) {
+        TimerHizliSatisBeklemede->stop();
+        SpeedBekle->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+        SpeedBekle->setText(QStringLiteral("F5"));
+    }
+    show(feedback, nullptr);
+    basketChanged();
+    EditBarkod->setFocus();
 }
 
 std::optional<PostedQuickSale> QuickSaleTab::sell(const QString& kind, std::optional<QDate> creditDueDate)
@@ -482,6 +606,9 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
     // The payment keys of the till.
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] { tab->SpeedNakitClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F2), [tab] { tab->SpeedKKartiClick(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F3), [tab] { tab->SpeedNakitKKartiClick(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F4), [tab] { tab->SpeedVeresiyeClick(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F5), [tab] { tab->SpeedBekleClick(); });
     SetTillStockHandOver([tab, &shell](qint64 stockId) {
         if (const std::optional<FoundStock> stock =
                 FindStock(*shell.session().db(), QStringLiteral("StokNo"), QString::number(stockId)))

@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -66,12 +68,17 @@ public:
     void takeStock(const FoundStock& stock);
     // Deletes the current basket line.
     void deleteCurrentLine();
-    // F1 "Nakit Satış" and F2 "K.Kartı İle Satış": the customer (the account
-    // list's current account, or one chosen now), a basket with lines, then
-    // the sale.
+    // The payment keys F1 cash, F2 card, F3 cash and card, F4 credit: the
+    // customer (the account list's current account, or one chosen now), a
+    // basket with lines, for F3 the split parts and for F4 the due date,
+    // then the sale, the key's button disabled while it posts.
     void SpeedNakitClick() { payWith(QuickSaleKind::Nakit); }
     void SpeedKKartiClick() { payWith(QuickSaleKind::KKarti); }
+    void SpeedNakitKKartiClick() { payWith(QuickSaleKind::NakitKKarti); }
+    void SpeedVeresiyeClick() { payWith(QuickSaleKind::Veresiye); }
     void payWith(const QString& kind);
+    // F5: holds the sale in progress, or brings the held sale back.
+    void SpeedBekleClick();
     // Sells the basket: posted in one transaction, then the account list
     // shows the customer, the lists are refreshed, the receipt printed by
     // the settings, the basket cleared. Nothing for an empty basket.
@@ -86,6 +93,14 @@ public:
     QWidget* Panel93 = nullptr;    // the frame around the basket
     QTableView* DBGridHizliSatis = nullptr;
     QTimer* TimerHizliSatisUrunBulunamadi = nullptr;
+    // The payment keys "F1" to "F5".
+    QPushButton* SpeedNakit = nullptr;
+    QPushButton* SpeedKKarti = nullptr;
+    QPushButton* SpeedNakitKKarti = nullptr;
+    QPushButton* SpeedVeresiye = nullptr;
+    QPushButton* SpeedBekle = nullptr;
+    // Blinks SpeedBekle while a sale is held.
+    QTimer* TimerHizliSatisBeklemede = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +112,13 @@ private:
     void basketChanged();
     void showIndicators();
     void printReceipt(const PostedQuickSale& sale);
+    // A customer on the account list, or one chosen now; false when none.
+    bool ensureCustomer();
+    // The split dialog and its checks; false when cancelled or refused.
+    bool askSplitParts();
+    // The due-date dialog; nothing when cancelled.
+    std::optional<QDate> askCreditDueDate();
+    QPushButton* paymentButton(const QString& kind) const;
 
     Shell& m_shell;
     Till m_till;

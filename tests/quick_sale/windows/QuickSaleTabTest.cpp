@@ -4,14 +4,20 @@
 
 #include "app/MainWindowFixture.h"
 #include "accounts/windows/AccountList.h"
+#include "quick_sale/TillPayment.h"
 #include "quick_sale/windows/QuickSaleTab.h"
+#include "quick_sale/windows/TFormHizliSatisVeresiyeTarihi.h"
+#include "quick_sale/windows/TFormParcaliOdeme.h"
 #include "stock_docs/windows/StockPicker.h"
 #include "ui/TFormCariStokGoster.h"
 #include "ui/Shell.h"
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -28,7 +34,8 @@ protected:
         makeCompanyFile([](Database& db) {
             db.exec("insert into Stok (ID,StokAdi,Birim,SatisFiyati,SatisKDV,KdvOrani,Barkod,KritikAdet,KampanyaID) "
                     "values (1,'EKMEK','Adet',5,'Dahil',1,'8690000000011',0,0),"
-                    "(2,'SÜT','Adet',3.25,'Dahil',1,'8690000000028',0,0)");
+                    "(2,'SÜT','Adet',3.25,'Dahil',1,'8690000000028',0,0),"
+                    "(3,'TÜP','Adet',100,'Dahil',1,'8690000000035',0,0)");
             db.exec("insert into Cari (ID,Unvan,Hesap,Borc,Alacak,Bakiye) values (1,'PERAKENDE MÜŞTERİ','Aktif',0,0,0)");
         });
         // The receipt goes as plain text to the port, here a file; printed
@@ -124,4 +131,143 @@ TEST_F(QuickSaleTabTest, AStockChosenInThePickerWhileTheTillIsShownGoesIntoTheBa
     ASSERT_TRUE(PickStock(*main).has_value());
     ASSERT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
     EXPECT_EQ(QStringLiteral("SÜT"), till->DBGridHizliSatis->model()->index(0, 1).data().toString());
+}
+
+namespace {
+
+// What a person types into a box of the split window, then TAMAM.
+std::function<void(TFormParcaliOdeme&)> typeSplit(bool cash, const char* amount)
+{
+    return [cash, amount](TFormParcaliOdeme& w) {
+        QTest::keyClicks(cash ? w.DBEdit31 : w.DBEdit32, QString::fromLatin1(amount));
+        w.SpeedTamam->click();
+    };
+}
+
+} // namespace
+
+TEST_F(QuickSaleTabTest, F3SplitsTheSaleIntoCashAndCardOnlyWhenBothPartsMakeTheTotal)
+{
+    scan("8690000000035"); // 100
+    // Cancelled: nothing is posted and nothing is said.
+    whenShown<TFormParcaliOdeme>([](TFormParcaliOdeme& w) {
+        QTest::keyClicks(w.DBEdit31, QStringLiteral("30"));
+        QTest::keyClick(w.DBEdit31, Qt::Key_Escape);
+    });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F3);
+    // The whole total in cash, and a cash part beyond it.
+    whenShown<TFormParcaliOdeme>(typeSplit(true, "100"));
+    QTest::keyClick(till->EditBarkod, Qt::Key_F3);
+    whenShown<TFormParcaliOdeme>([](TFormParcaliOdeme& w) {
+        QTest::keyClicks(w.DBEdit31, QStringLiteral("150"));
+        EXPECT_EQ(QStringLiteral("-50,00"), w.DBEdit32->text());
+        w.SpeedTamam->click();
+    });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F3);
+    // Both parts typed separately: the card box empties what the cash box
+    // had, so the parts are set as a second keypad would leave them.
+    whenShown<TFormParcaliOdeme>([this](TFormParcaliOdeme& w) {
+        QTest::keyClicks(w.DBEdit31, QStringLiteral("40"));
+        till->till().basket.kkarti = Money::fromParts(70, 0);
+        w.SpeedTamam->click();
+    });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F3);
+    EXPECT_EQ((QStringList{TillPaymentText::CashIsTotal, TillPaymentText::PartsNotTotal,
+                           TillPaymentText::PartsNotTotal}),
+              messages);
+    EXPECT_EQ(QStringLiteral("0"), text("select count(*) from Fatura"));
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+
+    // TAMAM with no amount stays open; then 70 on the card leaves 30 in cash.
+    messages.clear();
+    whenShown<TFormParcaliOdeme>([](TFormParcaliOdeme& w) {
+        w.SpeedTamam->click();
+        EXPECT_EQ(QDialog::Rejected, w.result());
+        QTest::keyClicks(w.DBEdit32, QStringLiteral("70"));
+        EXPECT_EQ(QStringLiteral("30,00"), w.DBEdit31->text());
+        QTest::keyClick(w.DBEdit32, Qt::Key_Return);
+    });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F3);
+    EXPECT_EQ(QStringList{TillPaymentText::NoCash}, messages);
+    EXPECT_EQ(QStringLiteral("Nakit-K.Kartı|100"), text("select Durum||'|'||Tutar from Fatura"));
+    EXPECT_EQ(QStringLiteral("30"), text("select Giren from Kasa where ID=1"));
+    EXPECT_FALSE(till->till().basket.nakit.has_value());
+    EXPECT_FALSE(till->till().basket.kkarti.has_value());
+    EXPECT_TRUE(till->SpeedNakitKKarti->isEnabled());
+}
+
+TEST_F(QuickSaleTabTest, F4SellsOnCreditDueOnACompleteDateOrToday)
+{
+    scan("8690000000011");
+    whenShown<TFormHizliSatisVeresiyeTarihi>([this](TFormHizliSatisVeresiyeTarihi& w) {
+        EXPECT_EQ(QStringLiteral("2022"), w.ComboBox_Yil->itemText(1));
+        EXPECT_EQ(QStringLiteral("2050"), w.ComboBox_Yil->itemText(w.ComboBox_Yil->count() - 1));
+        w.ComboBox_Yil->setCurrentText(QStringLiteral("2024"));
+        w.ComboBox_Ay->setCurrentText(QStringLiteral("02"));
+        EXPECT_EQ(1 + 29, w.ComboBox_Gun->count()) << "a leap year";
+        w.ComboBox_Yil->setCurrentText(QStringLiteral("2023"));
+        EXPECT_EQ(1 + 28, w.ComboBox_Gun->count());
+        w.ComboBox_Ay->setCurrentText(QStringLiteral("01"));
+        w.ComboBox_Gun->setCurrentText(QStringLiteral("31"));
+        // Another month: the day is to be chosen again.
+        w.ComboBox_Ay->setCurrentText(QStringLiteral("02"));
+        EXPECT_EQ(QStringLiteral("Gün"), w.ComboBox_Gun->currentText());
+        QTest::keyClick(&w, Qt::Key_Return);
+        EXPECT_EQ(QDialog::Rejected, w.result());
+        EXPECT_EQ(QStringList{QStringLiteral("Vade Tarihi Belirlenmemiş.")}, messages);
+        w.ComboBox_Gun->setCurrentText(QStringLiteral("28"));
+        w.BitBtnTamam->click();
+    });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F4);
+    EXPECT_EQ(QStringLiteral("Veresiye|2023-02-28"), text("select Durum||'|'||Vade from Fatura"));
+
+    // Cancelled: nothing posted; F6: due today.
+    scan("8690000000011");
+    whenShown<TFormHizliSatisVeresiyeTarihi>([](TFormHizliSatisVeresiyeTarihi& w) { w.BitBtnIptal->click(); });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F4);
+    EXPECT_EQ(QStringLiteral("1"), text("select count(*) from Fatura"));
+    whenShown<TFormHizliSatisVeresiyeTarihi>([](TFormHizliSatisVeresiyeTarihi& w) { QTest::keyClick(&w, Qt::Key_F6); });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F4);
+    EXPECT_EQ(QDate::currentDate().toString(Qt::ISODate),
+              text("select Vade from Fatura order by Kod desc limit 1"));
+}
+
+TEST_F(QuickSaleTabTest, F5HoldsOneSaleAndBringsItBackAfterTheNextIsSold)
+{
+    scan("8690000000011");
+    scan("8690000000011");
+    scan("8690000000028");
+    QTest::keyClick(till->EditBarkod, Qt::Key_F5);
+    EXPECT_EQ(0, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("0,00 ₺"), till->DBEdit28->text());
+    EXPECT_TRUE(till->TimerHizliSatisBeklemede->isActive()) << "the held sale blinks";
+
+    scan("8690000000035");
+    QTest::keyClick(till->EditBarkod, Qt::Key_F5);
+    EXPECT_EQ(QStringList{TillPaymentText::FinishCurrentSale}, messages);
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    QTest::keyClick(till->EditBarkod, Qt::Key_F1);
+    EXPECT_EQ(QStringLiteral("100"), text("select Tutar from Fatura"));
+
+    QTest::keyClick(till->EditBarkod, Qt::Key_F5);
+    ASSERT_EQ(2, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("EKMEK"), till->DBGridHizliSatis->model()->index(0, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("2,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+    EXPECT_EQ(QStringLiteral("SÜT"), till->DBGridHizliSatis->model()->index(1, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("13,25 ₺"), till->DBEdit28->text());
+    EXPECT_FALSE(till->TimerHizliSatisBeklemede->isActive());
+    EXPECT_TRUE(till->till().held.empty());
+}
+
+TEST_F(QuickSaleTabTest, PaymentKeysWithoutACustomerGoOnOnlyWithOneChosenNow)
+{
+    scan("8690000000011");
+    main->session().CurrentAccountID = 0;
+    main->session().CurrentAccountUnvan.clear();
+    main->session().SelectedCariID = 1; // chosen earlier elsewhere
+    whenShown<TFormCariStokGoster>([](TFormCariStokGoster& w) { w.reject(); });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F1);
+    EXPECT_EQ(QStringLiteral("0"), text("select count(*) from Fatura"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(till->SpeedNakit->isEnabled());
 }
