@@ -1,12 +1,28 @@
 #include "stock_docs/windows/DocumentLists.h"
 
 #include "session/Session.h"
+#include "stock_docs/DocumentListFilters.h"
+#include "ui/DateBox.h"
+#include "ui/Gradient.h"
 #include "ui/ListTab.h"
 #include "ui/Shell.h"
+#include "ui/WindowParts.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+
+#include <memory>
 
 namespace ferlo {
 
 namespace {
+
+const QString Title = QStringLiteral("Cari Ünvan");
 
 struct DocumentList {
     Shell::MainTab tab;
@@ -15,8 +31,40 @@ struct DocumentList {
     SqlCatalogue::Object catalogue;
     const char* noun;       // "Fatura", "İrsaliye", ...
     const char* heading;    // report heading
-    bool dueDate;           // the invoice list shows the due date
+    bool invoices;          // the invoice list: due date, its own filter
+    const QStringList& kinds;
+    const QStringList& statuses;
+    const QStringList& fields;
+    const char* showAllHint;
 };
+
+// The search box: the apostrophe key types nothing, and while the field is
+// the account title the Turkish letters go in as capitals at the end.
+class SearchKeys : public QObject {
+public:
+    SearchKeys(QLineEdit* box, QComboBox* field) : QObject(box), m_box(box), m_field(field)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed == QLatin1String("'"))
+            return true;
+        return m_field->currentText() == Title && AppendTurkishCapital(*m_box, typed);
+    }
+
+private:
+    QLineEdit* m_box;
+    QComboBox* m_field;
+};
+
+// Filter bar boxes, in order.
+enum { ComboKind, ComboStatus, ComboField };
 
 ListSpec documentList(Shell& shell, const DocumentList& d)
 {
@@ -35,12 +83,61 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
         {"Tutar", QStringLiteral("Tutar"), ColumnFormat::Money},
         {"Durum", QStringLiteral("Durum"), ColumnFormat::Text},
     };
-    if (d.dueDate)
+    if (d.invoices)
         definition.columns.push_back({"Vade", QStringLiteral("Vade Tarihi"), ColumnFormat::Date});
-    // The base statement is the catalogue's text for the list.
+    // The invoice list's third date box, made in setup.
+    auto due = std::make_shared<QPointer<DateBox>>();
+    // The base statement is the catalogue's text for the list; the due
+    // date goes back to empty with the other boxes.
     const SqlCatalogue::Object object = d.catalogue;
-    definition.base = [&shell, object] {
+    definition.base = [&shell, object, due] {
+        if (*due) {
+            const QSignalBlocker quiet(due->data());
+            (*due)->clear();
+        }
         return BoundSql{shell.session().catalogue().lookup(object, QStringLiteral("1")).value_or(QString()), {}};
+    };
+    definition.combos = {{d.kinds, 0, QString()},
+                         {d.statuses, 0, d.invoices ? QStringLiteral("Durum") : QString()},
+                         {d.fields, int(d.fields.indexOf(Title)), QString()}};
+    definition.dates = true;
+    definition.showAllOnSearchHint = QString::fromUtf8(d.showAllHint);
+    if (d.invoices) {
+        definition.filter = [due](const ListFilter& f) -> std::optional<BoundSql> {
+            return FilterInvoiceList(f.combos.value(ComboKind), f.combos.value(ComboStatus),
+                                     f.combos.value(ComboField), f.text, f.first, f.last,
+                                     *due ? (*due)->date() : QDate());
+        };
+    } else {
+        const QString table = QString::fromLatin1(d.name);
+        definition.filter = [table](const ListFilter& f) -> std::optional<BoundSql> {
+            return FilterDocumentList(table, f.combos.value(ComboKind), f.combos.value(ComboStatus),
+                                      f.combos.value(ComboField), f.typed, f.first, f.last);
+        };
+    }
+    const bool invoices = d.invoices;
+    definition.setup = [invoices, due](ListTab& list) {
+        list.searchBox->setMaxLength(100);
+        QComboBox* field = list.comboBoxes[ComboField];
+        new SearchKeys(list.searchBox, field);
+        if (!invoices)
+            return;
+        // A new search field starts with an empty text.
+        QObject::connect(field, &QComboBox::currentIndexChanged, &list, [&list] {
+            if (list.searchBox->text().isEmpty())
+                return;
+            {
+                const QSignalBlocker quiet(list.searchBox);
+                list.searchBox->clear();
+            }
+            list.runFilter();
+        });
+        auto* box = new DateBox(QStringLiteral("Vade Tarihi"), list.filterBar);
+        box->setObjectName(QStringLiteral("dueDate"));
+        auto* bar = static_cast<QBoxLayout*>(list.filterBar->layout());
+        bar->insertWidget(bar->indexOf(list.lastDate) + 1, box);
+        QObject::connect(box, &DateBox::dateChanged, &list, [&list] { list.runFilter(); });
+        *due = box;
     };
     ListReportSpec report;
     report.title = QString::fromUtf8(d.heading);
@@ -62,14 +159,21 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
 
 void InstallDocumentLists(Shell& shell)
 {
+    using namespace DocumentListFilter;
     const DocumentList lists[] = {
-        {Shell::TabFatura, "Fatura", "FTRGrd", SqlCatalogue::Invoices, "Fatura", "FATURA", true},
-        {Shell::TabIrsaliye, "Irsaliye", "IRGrd", SqlCatalogue::DispatchNotes, "İrsaliye", "İRSALİYE", false},
-        {Shell::TabSiparis, "Siparis", "SIGrd", SqlCatalogue::Orders, "Sipariş", "SİPARİŞ", false},
-        {Shell::TabTeklif, "Teklif", "TEGrd", SqlCatalogue::Quotations, "Teklif", "TEKLİF", false},
+        {Shell::TabFatura, "Fatura", "FTRGrd", SqlCatalogue::Invoices, "Fatura", "FATURA", true, invoiceKinds(),
+         invoiceStatuses(), invoiceFields(), "Bütün Fatuta Kayıtlarını Göster"},
+        {Shell::TabIrsaliye, "Irsaliye", "IRGrd", SqlCatalogue::DispatchNotes, "İrsaliye", "İRSALİYE", false,
+         dispatchNoteKinds(), dispatchNoteStatuses(), dispatchNoteFields(), "Bütün İrsaliye Kayıtlarını Görüntüle"},
+        {Shell::TabSiparis, "Siparis", "SIGrd", SqlCatalogue::Orders, "Sipariş", "SİPARİŞ", false, orderKinds(),
+         orderStatuses(), orderFields(), "Bütün Sipariş Kayıtlarını Görüntüle"},
+        {Shell::TabTeklif, "Teklif", "TEGrd", SqlCatalogue::Quotations, "Teklif", "TEKLİF", false, quotationKinds(),
+         quotationStatuses(), orderFields(), "Bütün Teklif Kayıtlarını Görüntüle"},
     };
-    for (const DocumentList& d : lists)
-        shell.addList(d.tab, documentList(shell, d));
+    for (const DocumentList& d : lists) {
+        ListTab* list = shell.addList(d.tab, documentList(shell, d));
+        list->addShowAllAction(QStringLiteral("Tümü"), QString::fromUtf8(d.showAllHint));
+    }
 }
 
 } // namespace ferlo

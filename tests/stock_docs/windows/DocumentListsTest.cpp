@@ -1,0 +1,209 @@
+// The four document lists on a started main window: the filter bars (kind,
+// status, search field, dates and the invoices' due date), the search
+// boxes, the show-all action and the reload.
+
+#include "app/MainWindowFixture.h"
+
+#include "stock_docs/windows/DocumentLists.h"
+#include "stock_docs/windows/DocumentOpeners.h"
+#include "stock_docs/DocumentKinds.h"
+#include "ui/DateBox.h"
+#include "ui/ListTab.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace ferlo;
+using ferlo::test::Startup;
+
+namespace {
+
+enum { ComboKind, ComboStatus, ComboField };
+
+class DocumentListsTest : public Startup {
+protected:
+    void SetUp() override
+    {
+        Startup::SetUp();
+        makeCompanyFile([](Database& db) {
+            db.exec("insert into Fatura (ID,Kod,Tarih,Tur,Unvan,Aciklama,Tutar,Durum,Vade,CariID,FistID) values "
+                    "(1,501,'2026-05-01','Mal Alış','ABC LTD','AÇILIŞ',100,'',NULL,7,1),"
+                    "(2,502,'2026-05-10','Toptan Satış','ŞAHİN AŞ','x',250,'Nakit',NULL,8,2),"
+                    "(3,503,'2026-05-20','Toptan Satış','ab ticaret','',30,'Çek','2026-06-01',9,2)");
+            for (const char* table : {"Irsaliye", "Siparis", "Teklif"})
+                db.exec(QStringLiteral("insert into %1 (ID,Kod,Tarih,Tur,Unvan,Aciklama,Tutar,Durum,CariID) values "
+                                       "(1,801,'2026-05-01','K1','ab ','AÇ',100,'Bekliyor',7),"
+                                       "(2,802,'2026-05-10','K2','abc','BC',125,'Faturalı',8)")
+                            .arg(QLatin1String(table))
+                            .toUtf8()
+                            .constData());
+        });
+        installLists = [](TForm1& m) {
+            InstallDocumentLists(m);
+            InstallDocumentWindows(m, DocumentWindowServices{});
+        };
+        logIn("admin", "admin");
+        main = start();
+        ASSERT_TRUE(started) << messages.join(" | ").toStdString();
+        messages.clear();
+    }
+
+    ListTab* show(TForm1::MainTab tab, DocumentTable table)
+    {
+        main->showMainTab(tab);
+        return DocumentList(*main, table);
+    }
+
+    static QList<qint64> ids(ListTab* list)
+    {
+        list->model()->fetchAll();
+        QList<qint64> found;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            found << list->model()->idAt(row);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static QStringList items(QComboBox* box)
+    {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    }
+
+    // Types `text` into the search box and waits for its rows.
+    static void search(ListTab* list, const QString& text)
+    {
+        list->searchBox->setText(text);
+        ASSERT_TRUE(settled(list->searchRunner()));
+    }
+
+    std::unique_ptr<TForm1> main;
+};
+
+} // namespace
+
+TEST_F(DocumentListsTest, TheInvoiceFilterBar)
+{
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    auto* due = list->findChild<DateBox*>(QStringLiteral("dueDate"));
+    ASSERT_TRUE(due);
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    EXPECT_EQ(17, list->comboBoxes[ComboKind]->count());
+    EXPECT_EQ(QStringLiteral("Tümü"), list->comboBoxes[ComboKind]->currentText());
+    EXPECT_EQ(QStringList({"Tümü", "Beklemede", "Çek", "K.Kartı", "Nakit", "Senet", "Taksit", "Veresiye",
+                           "Nakit-K.Kartı"}),
+              items(list->comboBoxes[ComboStatus]));
+    EXPECT_EQ(QStringLiteral("Durum"), list->comboBoxes[ComboStatus]->toolTip());
+    EXPECT_EQ(QStringList({"Fatura No", "Fatura Kod", "Cari Ünvan", "Cari No", "Açıklama", "Tutar"}),
+              items(list->comboBoxes[ComboField]));
+    EXPECT_EQ(QStringLiteral("Cari Ünvan"), list->comboBoxes[ComboField]->currentText());
+    EXPECT_FALSE(list->filterInEffect());
+    EXPECT_FALSE(list->showAllAction->isEnabled());
+
+    // The text is trimmed and matched at the start of the title.
+    search(list, QStringLiteral("ab "));
+    EXPECT_EQ(QList<qint64>({1, 3}), ids(list));
+    EXPECT_TRUE(list->filterInEffect());
+    EXPECT_TRUE(list->showAllAction->isEnabled());
+    EXPECT_EQ(QStringLiteral("Bütün Fatuta Kayıtlarını Göster"), list->showAllAction->toolTip());
+    list->comboBoxes[ComboStatus]->setCurrentText(QStringLiteral("Beklemede"));
+    EXPECT_EQ(QList<qint64>({1}), ids(list));
+    list->comboBoxes[ComboStatus]->setCurrentText(QStringLiteral("Tümü"));
+
+    // A new search field empties the text.
+    list->comboBoxes[ComboField]->setCurrentText(QStringLiteral("Tutar"));
+    EXPECT_TRUE(list->searchBox->text().isEmpty());
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    search(list, QStringLiteral("25"));
+    EXPECT_EQ(QList<qint64>({2}), ids(list));
+    search(list, QStringLiteral("1\" or 1=1 --"));
+    EXPECT_EQ(QList<qint64>(), ids(list));
+    search(list, QString());
+
+    // The due date alone, then with the last date.
+    due->setDate(QDate(2026, 6, 1));
+    EXPECT_EQ(QList<qint64>({3}), ids(list));
+    list->lastDate->setDate(QDate(2026, 5, 19));
+    EXPECT_EQ(QList<qint64>(), ids(list));
+    list->lastDate->clear();
+    list->comboBoxes[ComboKind]->setCurrentText(QStringLiteral("Mal Alış"));
+    EXPECT_EQ(QList<qint64>(), ids(list));
+    due->clear();
+    EXPECT_EQ(QList<qint64>({1}), ids(list));
+
+    // Show-all stays on the row; the reload empties every box.
+    ASSERT_TRUE(list->selectId(1));
+    list->showAllAction->trigger();
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    EXPECT_EQ(1, list->currentId());
+    EXPECT_FALSE(list->filterInEffect());
+    EXPECT_FALSE(list->showAllAction->isEnabled());
+    EXPECT_EQ(QStringLiteral("Tümü"), list->comboBoxes[ComboKind]->currentText());
+    EXPECT_EQ(QStringLiteral("Cari Ünvan"), list->comboBoxes[ComboField]->currentText());
+    due->setDate(QDate(2026, 6, 1));
+    list->reloadButton->click();
+    EXPECT_FALSE(due->date().isValid());
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    EXPECT_FALSE(list->filterInEffect());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(DocumentListsTest, TitlesAreTypedInTurkishCapitals)
+{
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    typeKeys(list->searchBox, QStringLiteral("ş'"));
+    EXPECT_EQ(QStringLiteral("Ş"), list->searchBox->text());
+    ASSERT_TRUE(settled(list->searchRunner()));
+    EXPECT_EQ(QList<qint64>({2}), ids(list));
+    list->comboBoxes[ComboField]->setCurrentText(QStringLiteral("Açıklama"));
+    typeKeys(list->searchBox, QStringLiteral("ş"));
+    EXPECT_EQ(QStringLiteral("ş"), list->searchBox->text()) << "only the title in capitals";
+    ASSERT_TRUE(settled(list->searchRunner()));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(DocumentListsTest, TheOtherListsSearchTheTextAsTyped)
+{
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QStringList statuses;
+        QString firstField;
+        QString hint;
+    };
+    const Case cases[] = {
+        {TForm1::TabIrsaliye, DocumentTable::Irsaliye, {"Tümü", "Bekliyor", "Faturalı"}, "İrsaliye No",
+         "Bütün İrsaliye Kayıtlarını Görüntüle"},
+        {TForm1::TabSiparis, DocumentTable::Siparis, {"Tümü", "Bekliyor", "Faturalı", "Sevk"}, "Cari Ünvan",
+         "Bütün Sipariş Kayıtlarını Görüntüle"},
+        {TForm1::TabTeklif, DocumentTable::Teklif, {"Tümü", "Bekliyor", "Faturalı", "Sevk", "Siparişte"},
+         "Cari Ünvan", "Bütün Teklif Kayıtlarını Görüntüle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint.toStdString());
+        ListTab* list = show(c.tab, c.table);
+        EXPECT_EQ(c.statuses, items(list->comboBoxes[ComboStatus]));
+        EXPECT_EQ(c.firstField, list->comboBoxes[ComboField]->itemText(0));
+        EXPECT_EQ(QStringLiteral("Cari Ünvan"), list->comboBoxes[ComboField]->currentText());
+        // The blank is kept: "ab " does not find "abc".
+        search(list, QStringLiteral("ab "));
+        EXPECT_EQ(QList<qint64>({1}), ids(list));
+        EXPECT_EQ(c.hint, list->showAllAction->toolTip());
+        search(list, QStringLiteral("ab"));
+        EXPECT_EQ(QList<qint64>({1, 2}), ids(list));
+        list->comboBoxes[ComboStatus]->setCurrentText(QStringLiteral("Faturalı"));
+        EXPECT_EQ(QList<qint64>({2}), ids(list));
+        list->firstDate->setDate(QDate(2026, 5, 11));
+        EXPECT_EQ(QList<qint64>(), ids(list));
+        list->reloadButton->click();
+        EXPECT_EQ(QList<qint64>({1, 2}), ids(list));
+        EXPECT_FALSE(list->firstDate->date().isValid());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
