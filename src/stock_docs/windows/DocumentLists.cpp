@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QSignalBlocker>
 
 #include <memory>
+#include <utility>
 
 namespace ferlo {
 
@@ -65,6 +67,56 @@ private:
 
 // Filter bar boxes, in order.
 enum { ComboKind, ComboStatus, ComboField };
+
+// The status column of every list.
+constexpr int ColDurum = 8;
+
+// The colour of a paid invoice's status cell by how it was paid; a cheque
+// or bill shows its colour only while the invoice has no due date.
+QVariant paymentColour(const QString& status, bool hasDue)
+{
+    static const std::pair<const char*, int> colours[] = {
+        {"Nakit", 0xC1FFE0},  {"K.Kartı", 0xFFB7DB}, {"Havale/Eft", 0x5EAEFF},
+        {"Taksit", 0xBFDFFE}, {"Nakit-K.Kartı", 0xC0C0C0}};
+    if (!hasDue && status == QStringLiteral("Çek"))
+        return fromWindowsColor(0xFFFF4A);
+    if (!hasDue && status == QStringLiteral("Senet"))
+        return fromWindowsColor(0xD5D5FF);
+    for (const auto& [name, colour] : colours)
+        if (status == QString::fromUtf8(name))
+            return fromWindowsColor(colour);
+    return QVariant();
+}
+
+// Invoices: a row with a due date is pink once the date has come, lime
+// before; the status cell has the colour of the payment over it.
+std::function<QVariant(const ListModel&, int, int, int)> invoiceColours(Shell& shell)
+{
+    return [&shell](const ListModel& model, int row, int column, int role) -> QVariant {
+        if (role != Qt::BackgroundRole)
+            return QVariant();
+        const QVariant due = model.value(row, "Vade");
+        const bool hasDue = !due.isNull();
+        if (column == ColDurum) {
+            const QVariant paid = paymentColour(model.value(row, "Durum").toString(), hasDue);
+            if (paid.isValid())
+                return paid;
+        }
+        if (!hasDue)
+            return QVariant();
+        // The due date's midnight against now: due today is overdue.
+        return fromWindowsColor(due.toDate() <= shell.session().today() ? 0xC184FF : 0x00FF00);
+    };
+}
+
+// Dispatch notes and orders: a waiting document's status in red.
+QVariant waitingInRed(const ListModel& model, int row, int column, int role)
+{
+    if (role == Qt::ForegroundRole && column == ColDurum &&
+        model.value(row, "Durum").toString() == QStringLiteral("Bekliyor"))
+        return fromWindowsColor(0x0000FF);
+    return QVariant();
+}
 
 ListSpec documentList(Shell& shell, const DocumentList& d)
 {
@@ -152,6 +204,11 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
     };
     report.sums = {{QStringLiteral("Toplam Tutar ="), "Tutar"}};
     definition.report = report;
+    definition.totals = {{QStringLiteral("Toplam Tutar ="), "Tutar"}};
+    if (d.invoices)
+        definition.style = invoiceColours(shell);
+    else if (d.catalogue != SqlCatalogue::Quotations)
+        definition.style = waitingInRed;
     return definition;
 }
 

@@ -7,10 +7,13 @@
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/DocumentOpeners.h"
 #include "stock_docs/DocumentKinds.h"
+#include "store/Posting.h"
 #include "ui/DateBox.h"
+#include "ui/Gradient.h"
 #include "ui/ListTab.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -23,6 +26,8 @@ using ferlo::test::Startup;
 namespace {
 
 enum { ComboKind, ComboStatus, ComboField };
+constexpr int ColUnvan = 5;
+constexpr int ColDurum = 8;
 
 class DocumentListsTest : public Startup {
 protected:
@@ -43,6 +48,7 @@ protected:
                             .constData());
         });
         installLists = [](TForm1& m) {
+            m.session().today = [] { return QDate(2026, 5, 20); };
             InstallDocumentLists(m);
             InstallDocumentWindows(m, DocumentWindowServices{});
         };
@@ -81,6 +87,13 @@ protected:
     {
         list->searchBox->setText(text);
         ASSERT_TRUE(settled(list->searchRunner()));
+    }
+
+    // The colour of a cell of the row of `id` in `role`.
+    static QVariant colour(ListTab* list, qint64 id, int column, int role = Qt::BackgroundRole)
+    {
+        ListModel& m = *list->model();
+        return m.data(m.index(m.locateId(id), column), role);
     }
 
     std::unique_ptr<TForm1> main;
@@ -206,4 +219,69 @@ TEST_F(DocumentListsTest, TheOtherListsSearchTheTextAsTyped)
         EXPECT_FALSE(list->firstDate->date().isValid());
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(DocumentListsTest, InvoiceRowsByDueDateAndPayment)
+{
+    runPosting(*main->session().db(), [&] {
+        main->session().db()->exec(
+            "insert into Fatura (ID,Kod,Tarih,Tur,Unvan,Tutar,Durum,Vade) values "
+            "(4,504,'2026-05-01','Toptan Satış','A',1,'Çek','2026-05-19'),"
+            "(5,505,'2026-05-01','Toptan Satış','A',1,'Çek',NULL),"
+            "(6,506,'2026-05-01','Toptan Satış','A',1,'Taksit','2026-05-20'),"
+            "(7,507,'2026-05-01','Toptan Satış','A',1,'Senet',NULL),"
+            "(8,508,'2026-05-01','Toptan Satış','A',1,'Havale/Eft',NULL)");
+    });
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    list->reloadButton->click();
+    const QVariant none;
+    const QVariant pink = fromWindowsColor(0xC184FF), lime = fromWindowsColor(0x00FF00);
+    struct Case {
+        qint64 id;
+        QVariant row, status;
+    };
+    const Case cases[] = {
+        {1, none, none},                              // not paid, no due date
+        {2, none, fromWindowsColor(0xC1FFE0)},        // cash
+        {3, lime, lime},                              // a cheque due later: the row's colour
+        {4, pink, pink},                              // a cheque due yesterday
+        {5, none, fromWindowsColor(0xFFFF4A)},        // a cheque without a due date
+        {6, pink, fromWindowsColor(0xBFDFFE)},        // instalments due today
+        {7, none, fromWindowsColor(0xD5D5FF)},        // a bill without a due date
+        {8, none, fromWindowsColor(0x5EAEFF)},        // a transfer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.row, colour(list, c.id, ColUnvan));
+        EXPECT_EQ(c.status, colour(list, c.id, ColDurum));
+        EXPECT_EQ(none, colour(list, c.id, ColDurum, Qt::ForegroundRole));
+    }
+}
+
+TEST_F(DocumentListsTest, WaitingDocumentsInRedAndTheTotalAmount)
+{
+    const QVariant red = fromWindowsColor(0x0000FF);
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        bool red;
+    };
+    for (const Case& c : {Case{TForm1::TabIrsaliye, DocumentTable::Irsaliye, true},
+                          Case{TForm1::TabSiparis, DocumentTable::Siparis, true},
+                          Case{TForm1::TabTeklif, DocumentTable::Teklif, false}}) {
+        ListTab* list = show(c.tab, c.table);
+        SCOPED_TRACE(list->definition().name.toStdString());
+        EXPECT_EQ(c.red ? red : QVariant(), colour(list, 1, ColDurum, Qt::ForegroundRole)) << "Bekliyor";
+        EXPECT_EQ(QVariant(), colour(list, 1, ColUnvan, Qt::ForegroundRole));
+        EXPECT_EQ(QVariant(), colour(list, 2, ColDurum, Qt::ForegroundRole)) << "Faturalı";
+        QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(list->totalsShown());
+        EXPECT_EQ(QStringList({"225,00 ₺"}), list->totalsTexts());
+    }
+    ListTab* invoices = show(TForm1::TabFatura, DocumentTable::Fatura);
+    search(invoices, QStringLiteral("ABC"));
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(QStringList({"100,00 ₺"}), invoices->totalsTexts()) << "the rows listed";
+    search(invoices, QString());
+    EXPECT_FALSE(invoices->totalsShown()) << "a new search hides the total";
 }
