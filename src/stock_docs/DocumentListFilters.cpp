@@ -1,5 +1,7 @@
 #include "stock_docs/DocumentListFilters.h"
 
+#include "store/Database.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -193,6 +195,13 @@ BoundSql FilterDocumentList(const QString& table, const QString& kind, const QSt
     }
     addDates(bound, first, last);
     return bound;
+}
+
+bool InvoiceCodesRepeat(Database& db)
+{
+    Query q = db.query(BoundSql{
+        QStringLiteral("Select Kod, Count(Kod) From Fatura Group By Kod Having Count(Kod) > 1"), {}});
+    return q.next();
 }
 
 } // namespace ferlo

@@ -8,6 +8,8 @@
 
 namespace ferlo {
 
+class Database;
+
 // The statements of the four document lists' filter bars (invoices,
 // dispatch notes, orders, quotations). The kind, the status and the typed
 // text are always bound values; the searched column comes from a fixed
@@ -39,5 +41,10 @@ BoundSql FilterInvoiceList(const QString& kind, const QString& status, const QSt
 // "Teklif"): the text is matched as typed, blanks included; no due date.
 BoundSql FilterDocumentList(const QString& table, const QString& kind, const QString& status, const QString& field,
                             const QString& text, const QDate& first, const QDate& last);
+
+// The invoice list's check of its codes: true when two invoices share a
+// `Kod` (a fault of the company file, reported to the developer). Errors
+// raise.
+bool InvoiceCodesRepeat(Database& db);
 
 } // namespace ferlo

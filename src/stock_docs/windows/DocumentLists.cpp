@@ -142,10 +142,17 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
     // The base statement is the catalogue's text for the list; the due
     // date goes back to empty with the other boxes.
     const SqlCatalogue::Object object = d.catalogue;
-    definition.base = [&shell, object, due] {
+    // Invoices: the first reload of the run checks that no two share a code.
+    auto codesChecked = std::make_shared<bool>(!d.invoices);
+    definition.base = [&shell, object, due, codesChecked] {
         if (*due) {
             const QSignalBlocker quiet(due->data());
             (*due)->clear();
+        }
+        if (!*codesChecked) {
+            *codesChecked = true;
+            if (InvoiceCodesRepeat(*shell.session().db()))
+                shell.ReportError(QStringLiteral("1faaykay2advar!!!"));
         }
         return BoundSql{shell.session().catalogue().lookup(object, QStringLiteral("1")).value_or(QString()), {}};
     };

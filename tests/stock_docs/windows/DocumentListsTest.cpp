@@ -34,7 +34,9 @@ protected:
     void SetUp() override
     {
         Startup::SetUp();
-        makeCompanyFile([](Database& db) {
+        makeCompanyFile([this](Database& db) {
+            if (repeatedCode)
+                db.exec("insert into Fatura (ID,Kod,Tarih,Tur,Unvan) values (4,501,'2026-05-01','Mal Alış','A')");
             db.exec("insert into Fatura (ID,Kod,Tarih,Tur,Unvan,Aciklama,Tutar,Durum,Vade,CariID,FistID) values "
                     "(1,501,'2026-05-01','Mal Alış','ABC LTD','AÇILIŞ',100,'',NULL,7,1),"
                     "(2,502,'2026-05-10','Toptan Satış','ŞAHİN AŞ','x',250,'Nakit',NULL,8,2),"
@@ -47,14 +49,23 @@ protected:
                             .toUtf8()
                             .constData());
         });
-        installLists = [](TForm1& m) {
+        installLists = [this](TForm1& m) {
+            starting = &m;
             m.session().today = [] { return QDate(2026, 5, 20); };
             InstallDocumentLists(m);
             InstallDocumentWindows(m, DocumentWindowServices{});
         };
-        logIn("admin", "admin");
+        // Error reports as messages from the login on (the start puts the
+        // flag down before it).
+        whenShown<TFormGiris>([this](TFormGiris& w) {
+            starting->session().reporter().ReportShowFlag = true;
+            w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(QStringLiteral("admin")));
+            w.Edit1->setText(QStringLiteral("admin"));
+            w.BitBtn4->click();
+        });
         main = start();
         ASSERT_TRUE(started) << messages.join(" | ").toStdString();
+        atStart = messages;
         messages.clear();
     }
 
@@ -97,6 +108,14 @@ protected:
     }
 
     std::unique_ptr<TForm1> main;
+    TForm1* starting = nullptr;
+    QStringList atStart; // the messages of the start
+    bool repeatedCode = false; // a fourth invoice with the first one's code
+};
+
+class RepeatedCodes : public DocumentListsTest {
+protected:
+    RepeatedCodes() { repeatedCode = true; }
 };
 
 } // namespace
@@ -284,4 +303,20 @@ TEST_F(DocumentListsTest, WaitingDocumentsInRedAndTheTotalAmount)
     EXPECT_EQ(QStringList({"100,00 ₺"}), invoices->totalsTexts()) << "the rows listed";
     search(invoices, QString());
     EXPECT_FALSE(invoices->totalsShown()) << "a new search hides the total";
+}
+
+
+TEST_F(RepeatedCodes, AreReportedAtTheFirstReloadOfTheRunOnly)
+{
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    EXPECT_EQ(QList<qint64>({1, 2, 3, 4}), ids(list));
+    EXPECT_EQ(QStringList({"1faaykay2advar!!!"}), atStart) << "the first reload: the start's";
+    list->reloadButton->click();
+    show(TForm1::TabIrsaliye, DocumentTable::Irsaliye)->reloadButton->click();
+    EXPECT_EQ(QStringList(), messages) << "once a run, invoices only";
+}
+
+TEST_F(DocumentListsTest, TheFirstReloadFindsNoRepeatedCode)
+{
+    EXPECT_EQ(QStringList(), atStart);
 }
