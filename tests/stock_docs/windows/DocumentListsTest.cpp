@@ -7,6 +7,7 @@
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/DocumentOpeners.h"
 #include "stock_docs/DocumentKinds.h"
+#include "stock_docs/DocumentListActions.h"
 #include "store/Posting.h"
 #include "ui/DateBox.h"
 #include "ui/Gradient.h"
@@ -99,6 +100,18 @@ protected:
         list->searchBox->setText(text);
         ASSERT_TRUE(settled(list->searchRunner()));
     }
+
+    // The list's "Sil" action on the row of `id`.
+    static void remove(ListTab* list, qint64 id)
+    {
+        ASSERT_TRUE(list->selectId(id));
+        for (QAction* a : list->toolBar->actions())
+            if (a->text() == QStringLiteral("Sil"))
+                return a->trigger();
+        FAIL() << "no Sil action";
+    }
+
+    qint64 count(const QString& sql) { return main->session().db()->scalarInt(sql.toUtf8().constData()); }
 
     // The colour of a cell of the row of `id` in `role`.
     static QVariant colour(ListTab* list, qint64 id, int column, int role = Qt::BackgroundRole)
@@ -319,4 +332,59 @@ TEST_F(RepeatedCodes, AreReportedAtTheFirstReloadOfTheRunOnly)
 TEST_F(DocumentListsTest, TheFirstReloadFindsNoRepeatedCode)
 {
     EXPECT_EQ(QStringList(), atStart);
+}
+
+TEST_F(DocumentListsTest, TheDeleteActionsCheckTheStatusFirst)
+{
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        db.exec("update Fatura set Durum='Taksit' where ID=3");
+        db.exec("insert into Data (ID,FistKod,CariID) values (1,501,7)");
+        db.exec("insert into KasaData (ID,FistKod) values (1,501)");
+        db.exec("insert into AnaDataSi (ID,Kod,StokID,Miktar) values (1,801,1,1),(2,802,1,1)");
+        db.exec("insert into AnaDataTe (ID,Kod,StokID,Miktar) values (1,801,1,1),(2,802,1,1)");
+    });
+    // No document window opens in any of these (an unexpected one fails).
+    ListTab* invoices = show(TForm1::TabFatura, DocumentTable::Fatura);
+    invoices->reloadButton->click();
+    remove(invoices, 3);
+    EXPECT_EQ(QStringList({"Kayıt Taksitlendirilmiş. Öncelikle Taksit Silinmelidir."}), messages);
+    messages.clear();
+    confirmAnswer = false;
+    remove(invoices, 1);
+    EXPECT_EQ(QStringList({"Çek-Senet    : \rCari Hesabı  : VAR\rTaksit            : \rStok Hesabı : \r"
+                           "Banka           : \rKasa              : VAR\r\rBulunan Bağlantılı Kayıtlar Silinecek ?"}),
+              messages);
+    EXPECT_EQ(3, count("select count(*) from Fatura"));
+
+    messages.clear();
+    confirmAnswer = true;
+    remove(show(TForm1::TabIrsaliye, DocumentTable::Irsaliye), 2);
+    EXPECT_EQ(QStringList({"Bu İrsaliye Faturalanmış. Silme İşlemi Fatura Üzerinden Yapılmalıdır. "}), messages);
+    EXPECT_EQ(2, count("select count(*) from Irsaliye"));
+
+    // A converted order or quotation: asked, then deleted with its lines.
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QString header, lines;
+    };
+    for (const Case& c : {Case{TForm1::TabSiparis, DocumentTable::Siparis, "Siparis", "AnaDataSi"},
+                          Case{TForm1::TabTeklif, DocumentTable::Teklif, "Teklif", "AnaDataTe"}}) {
+        SCOPED_TRACE(c.header.toStdString());
+        ListTab* list = show(c.tab, c.table);
+        messages.clear();
+        confirmAnswer = false;
+        remove(list, 2);
+        EXPECT_EQ(QStringList({"Kayıt Silinecek ?"}), messages);
+        EXPECT_EQ(2, count("select count(*) from " + c.header));
+        confirmAnswer = true;
+        remove(list, 2);
+        EXPECT_EQ(QStringList({"Kayıt Silinecek ?", "Kayıt Silinecek ?"}), messages);
+        EXPECT_EQ(0, count("select count(*) from " + c.header + " where ID=2"));
+        EXPECT_EQ(QList<qint64>({1}), ids(list)) << "the list follows";
+        EXPECT_EQ(801, count("select Kod from " + c.lines)) << "the other document's lines stay";
+        EXPECT_EQ(1, count("select count(*) from " + c.lines));
+        EXPECT_FALSE(db.transaction().isActive()) << "committed";
+    }
 }
