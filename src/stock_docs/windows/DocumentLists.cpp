@@ -12,7 +12,6 @@
 #include <QBoxLayout>
 #include <QColor>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -38,31 +37,6 @@ struct DocumentList {
     const QStringList& statuses;
     const QStringList& fields;
     const char* showAllHint;
-};
-
-// The search box: the apostrophe key types nothing, and while the field is
-// the account title the Turkish letters go in as capitals at the end.
-class SearchKeys : public QObject {
-public:
-    SearchKeys(QLineEdit* box, QComboBox* field) : QObject(box), m_box(box), m_field(field)
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_box || event->type() != QEvent::KeyPress)
-            return false;
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed == QLatin1String("'"))
-            return true;
-        return m_field->currentText() == Title && AppendTurkishCapital(*m_box, typed);
-    }
-
-private:
-    QLineEdit* m_box;
-    QComboBox* m_field;
 };
 
 // Filter bar boxes, in order.
@@ -178,7 +152,8 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
     definition.setup = [invoices, due](ListTab& list) {
         list.searchBox->setMaxLength(100);
         QComboBox* field = list.comboBoxes[ComboField];
-        new SearchKeys(list.searchBox, field);
+        // Titles are searched in capitals.
+        GuardSearchKeys(list.searchBox, [field] { return field->currentText() == Title; });
         if (!invoices)
             return;
         // A new search field starts with an empty text.
