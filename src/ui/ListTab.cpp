@@ -311,7 +311,8 @@ ListFilter ListTab::currentFilter() const
     ListFilter f;
     for (const QComboBox* box : comboBoxes)
         f.combos << box->currentText();
-    f.text = searchBox->text().trimmed();
+    f.typed = searchBox->text();
+    f.text = f.typed.trimmed();
     f.first = firstDate ? firstDate->date() : QDate();
     f.last = lastDate ? lastDate->date() : QDate();
     return f;

@@ -36,6 +36,7 @@ struct ListFilter {
     QStringList combos; // the chosen item of each box of the bar, in order
     QString text;       // the search text, guarded and trimmed
     QDate first, last;  // the date boxes; invalid = no limit
+    QString typed = {}; // the search text as typed, blanks kept
 };
 
 // A list report of the list: heading, columns, money sums.

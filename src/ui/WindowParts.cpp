@@ -88,6 +88,38 @@ bool AppendTurkishCapital(QLineEdit& box, const QString& typed)
     return true;
 }
 
+namespace {
+
+class SearchKeys : public QObject {
+public:
+    SearchKeys(QLineEdit* box, std::function<bool()> capitals) : QObject(box), m_box(box), m_capitals(std::move(capitals))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed == QLatin1String("'"))
+            return true;
+        return m_capitals && m_capitals() && AppendTurkishCapital(*m_box, typed);
+    }
+
+private:
+    QLineEdit* m_box;
+    std::function<bool()> m_capitals;
+};
+
+} // namespace
+
+void GuardSearchKeys(QLineEdit* box, std::function<bool()> capitals)
+{
+    new SearchKeys(box, std::move(capitals));
+}
+
 void SetButtonIcon(QAbstractButton* button, const char* iconName, const QString& caption)
 {
     const QIcon icon = QIcon::fromTheme(QLatin1String(iconName));

@@ -48,6 +48,11 @@ bool TakeEscapeOnRelease(QEvent* event, const std::function<void()>& cancel);
 // nothing. True when `typed` was such a letter (the key is taken).
 bool AppendTurkishCapital(QLineEdit& box, const QString& typed);
 
+// The keys of a list's search box: the apostrophe (Shift+2 on a Turkish
+// keyboard) types nothing, and while `capitals` says so the Turkish
+// letters go in as capitals (AppendTurkishCapital).
+void GuardSearchKeys(QLineEdit* box, std::function<bool()> capitals = {});
+
 // --- buttons ------------------------------------------------------------------
 
 // The desktop theme's picture `iconName` on `button`; where the theme has

@@ -2,6 +2,7 @@
 
 #include "accounts/windows/AccountList.h"
 #include "session/Session.h"
+#include "stock_docs/DocumentListActions.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 #include "ui/Gradient.h"
@@ -54,6 +55,46 @@ QString captionWord(DocumentTable table, bool opened)
 }
 
 // The window a stored document opens in, by its kind name.
+// The delete action's checks by the current row's status. True when the
+// document window is to open for the delete; a converted order or
+// quotation is deleted here at once.
+bool deleteChecked(Shell& shell, DocumentTable table, const ListTab& list)
+{
+    const int row = list.currentRow();
+    if (row < 0)
+        return false;
+    const ListModel& m = *list.model();
+    const QString status = m.value(row, "Durum").toString();
+    const qint64 kod = m.value(row, "Kod").toLongLong();
+    QWidget* parent = shell.mainWidget();
+    Database& db = companyFile(shell);
+    switch (table) {
+    case DocumentTable::Fatura:
+        if (status == StatusInstalments) {
+            Information(DocumentDeleteText::Instalments, parent);
+            return false;
+        }
+        return WarningOkCancel(InvoiceLinksQuestion(db, kod), parent);
+    case DocumentTable::Irsaliye:
+        if (status == StatusInvoiced) {
+            ShowMessage(MessageKind::Information, DocumentDeleteText::InvoicedDispatchNote, parent, true);
+            return false;
+        }
+        return true;
+    case DocumentTable::Siparis:
+    case DocumentTable::Teklif:
+        break;
+    }
+    if (status == StatusWaiting)
+        return true; // the window deletes it and reopens its source
+    if (WarningOkCancel(DocumentDeleteText::Converted, parent)) {
+        const qint64 id = m.idAt(row), cariId = m.value(row, "CariID").toLongLong();
+        runPosting(db, [&] { DeleteConvertedDocument(db, table, kod, id, cariId, shell.session().today()); });
+        shell.RefreshViews();
+    }
+    return false;
+}
+
 DocumentWindowKind windowOfKindName(const QString& tur)
 {
     if (tur == QLatin1String("Stok Sayım Fişi"))
@@ -279,9 +320,16 @@ void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services
             true, "document-edit");
         QAction* remove = list->addAction(
             QStringLiteral("Sil"), QStringLiteral("Sil   Ctrl + S"),
-            [&shell, existing, table, tag = l.deleteTag] {
-                if (MayDelete(rightOf(shell, table)))
-                    existing(DocumentWindowMode::Delete, tag);
+            [&shell, services, table, list, tag = l.deleteTag] {
+                if (!MayDelete(rightOf(shell, table)))
+                    return;
+                try {
+                    if (deleteChecked(shell, table, *list))
+                        OpenExistingDocument(shell, services, table, DocumentWindowMode::Delete);
+                } catch (const std::exception& e) {
+                    shell.RefreshViews();
+                    shell.ReportFailure(QString::fromLatin1(tag), e, shell.mainWidget());
+                }
             },
             true, "edit-delete");
         list->setEditAction(change);

@@ -14,6 +14,7 @@
 #include "ui/ListTab.h"
 #include "ui/Messages.h"
 #include "ui/Shell.h"
+#include "ui/WindowParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -43,42 +43,6 @@ enum StockColumn {
 const QString LabelProgramFailed = QStringLiteral("Barkod Düzenleme Programı Çalıştırılamıyor!");
 const QString StockAccountKeepDropped = QStringLiteral("\"Stok Hesabı\" Arama Koruması Kaldırıldı.");
 
-
-// The search boxes of the stock tab: the apostrophe (Shift+2 on a Turkish
-// keyboard) never gets in, and while the field is a name the Turkish
-// letters go in as capitals at the end of the text.
-class SearchKeys : public QObject {
-public:
-    SearchKeys(QLineEdit* box, std::function<bool()> capitals) : QObject(box), m_box(box), m_capitals(std::move(capitals))
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_box || event->type() != QEvent::KeyPress)
-            return false;
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed == QLatin1String("'"))
-            return true;
-        if (typed.size() == 1 && m_capitals && m_capitals()) {
-            static const QString small = QStringLiteral("iüçğöş");
-            static const QString capital = QStringLiteral("İÜÇĞÖŞ");
-            const qsizetype at = small.indexOf(typed.at(0));
-            if (at >= 0) {
-                m_box->end(false);
-                m_box->insert(QString(capital.at(at)));
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    QLineEdit* m_box;
-    std::function<bool()> m_capitals;
-};
 
 // Every row of the stock lists carries its card's unit in this field; its
 // quantities are shown with it ("5,00 Adet").
@@ -191,7 +155,7 @@ ListSpec stockSpec(StockLists& lists)
         list.searchBox->setMaxLength(100);
         list.comboBoxes[0]->setMaxVisibleItems(int(StockSearch::fields().size()));
         QComboBox* field = list.comboBoxes[0];
-        new SearchKeys(list.searchBox, [field] {
+        GuardSearchKeys(list.searchBox, [field] {
             return field->currentText() == QStringLiteral("Stok Adı") ||
                    field->currentText() == QStringLiteral("Tedarikçi");
         });
@@ -247,7 +211,7 @@ ListSpec accountSpec(StockLists& lists)
     definition.rowChanged = [&lists](ListTab&) { lists.updateGoTo(); };
     definition.setup = [](ListTab& list) {
         list.searchBox->setMaxLength(100);
-        new SearchKeys(list.searchBox, {});
+        GuardSearchKeys(list.searchBox);
     };
     return definition;
 }
@@ -284,7 +248,7 @@ ListSpec movementsSpec(StockLists& lists)
     definition.quantityText = sumsWithSharedUnit(lists, &StockLists::movements);
     definition.setup = [](ListTab& list) {
         list.searchBox->setMaxLength(100);
-        new SearchKeys(list.searchBox, {});
+        GuardSearchKeys(list.searchBox);
     };
     return definition;
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "stock_docs/DocumentKinds.h"
+
+#include <QDate>
+#include <QString>
+
+namespace ferlo {
+
+class Database;
+
+// The checks of the document lists' delete actions and the delete of a
+// converted order or quotation.
+
+namespace DocumentDeleteText {
+// An invoice paid in instalments: the instalments go first.
+inline const QString Instalments = QStringLiteral("Kayıt Taksitlendirilmiş. Öncelikle Taksit Silinmelidir.");
+// A dispatch note that was invoiced is deleted with its invoice.
+inline const QString InvoicedDispatchNote =
+    QStringLiteral("Bu İrsaliye Faturalanmış. Silme İşlemi Fatura Üzerinden Yapılmalıdır. ");
+// A converted order or quotation.
+inline const QString Converted = QStringLiteral("Kayıt Silinecek ?");
+} // namespace DocumentDeleteText
+
+// The statuses the delete actions read.
+inline const QString StatusInstalments = QStringLiteral("Taksit");
+inline const QString StatusInvoiced = QStringLiteral("Faturalı");
+inline const QString StatusWaiting = QStringLiteral("Bekliyor");
+
+// The question before an invoice is deleted: which kinds of rows carry
+// its code ("VAR" beside each one found), then "Bulunan Bağlantılı
+// Kayıtlar Silinecek ?". Errors raise.
+QString InvoiceLinksQuestion(Database& db, qint64 kod);
+
+// A converted order or quotation (`table` Siparis or Teklif): its links
+// and header row `id` (DeleteDocumentLinks) and its lines, in the
+// caller's posting. No stock moves and no source document is reopened.
+void DeleteConvertedDocument(Database& db, DocumentTable table, qint64 kod, qint64 id, qint64 cariId,
+                             const QDate& today = QDate::currentDate());
+
+} // namespace ferlo

@@ -1,0 +1,390 @@
+// The four document lists on a started main window: the filter bars (kind,
+// status, search field, dates and the invoices' due date), the search
+// boxes, the show-all action and the reload.
+
+#include "app/MainWindowFixture.h"
+
+#include "stock_docs/windows/DocumentLists.h"
+#include "stock_docs/windows/DocumentOpeners.h"
+#include "stock_docs/DocumentKinds.h"
+#include "stock_docs/DocumentListActions.h"
+#include "store/Posting.h"
+#include "ui/DateBox.h"
+#include "ui/Gradient.h"
+#include "ui/ListTab.h"
+
+#include <QAction>
+#include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace ferlo;
+using ferlo::test::Startup;
+
+namespace {
+
+enum { ComboKind, ComboStatus, ComboField };
+constexpr int ColUnvan = 5;
+constexpr int ColDurum = 8;
+
+class DocumentListsTest : public Startup {
+protected:
+    void SetUp() override
+    {
+        Startup::SetUp();
+        makeCompanyFile([this](Database& db) {
+            if (repeatedCode)
+                db.exec("insert into Fatura (ID,Kod,Tarih,Tur,Unvan) values (4,501,'2026-05-01','Mal Alış','A')");
+            db.exec("insert into Fatura (ID,Kod,Tarih,Tur,Unvan,Aciklama,Tutar,Durum,Vade,CariID,FistID) values "
+                    "(1,501,'2026-05-01','Mal Alış','ABC LTD','AÇILIŞ',100,'',NULL,7,1),"
+                    "(2,502,'2026-05-10','Toptan Satış','ŞAHİN AŞ','x',250,'Nakit',NULL,8,2),"
+                    "(3,503,'2026-05-20','Toptan Satış','ab ticaret','',30,'Çek','2026-06-01',9,2)");
+            for (const char* table : {"Irsaliye", "Siparis", "Teklif"})
+                db.exec(QStringLiteral("insert into %1 (ID,Kod,Tarih,Tur,Unvan,Aciklama,Tutar,Durum,CariID) values "
+                                       "(1,801,'2026-05-01','K1','ab ','AÇ',100,'Bekliyor',7),"
+                                       "(2,802,'2026-05-10','K2','abc','BC',125,'Faturalı',8)")
+                            .arg(QLatin1String(table))
+                            .toUtf8()
+                            .constData());
+        });
+        installLists = [this](TForm1& m) {
+            starting = &m;
+            m.session().today = [] { return QDate(2026, 5, 20); };
+            InstallDocumentLists(m);
+            InstallDocumentWindows(m, DocumentWindowServices{});
+        };
+        // Error reports as messages from the login on (the start puts the
+        // flag down before it).
+        whenShown<TFormGiris>([this](TFormGiris& w) {
+            starting->session().reporter().ReportShowFlag = true;
+            w.ComboBox1->setCurrentIndex(w.ComboBox1->findText(QStringLiteral("admin")));
+            w.Edit1->setText(QStringLiteral("admin"));
+            w.BitBtn4->click();
+        });
+        main = start();
+        ASSERT_TRUE(started) << messages.join(" | ").toStdString();
+        atStart = messages;
+        messages.clear();
+    }
+
+    ListTab* show(TForm1::MainTab tab, DocumentTable table)
+    {
+        main->showMainTab(tab);
+        return DocumentList(*main, table);
+    }
+
+    static QList<qint64> ids(ListTab* list)
+    {
+        list->model()->fetchAll();
+        QList<qint64> found;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            found << list->model()->idAt(row);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static QStringList items(QComboBox* box)
+    {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    }
+
+    // Types `text` into the search box and waits for its rows.
+    static void search(ListTab* list, const QString& text)
+    {
+        list->searchBox->setText(text);
+        ASSERT_TRUE(settled(list->searchRunner()));
+    }
+
+    // The list's "Sil" action on the row of `id`.
+    static void remove(ListTab* list, qint64 id)
+    {
+        ASSERT_TRUE(list->selectId(id));
+        for (QAction* a : list->toolBar->actions())
+            if (a->text() == QStringLiteral("Sil"))
+                return a->trigger();
+        FAIL() << "no Sil action";
+    }
+
+    qint64 count(const QString& sql) { return main->session().db()->scalarInt(sql.toUtf8().constData()); }
+
+    // The colour of a cell of the row of `id` in `role`.
+    static QVariant colour(ListTab* list, qint64 id, int column, int role = Qt::BackgroundRole)
+    {
+        ListModel& m = *list->model();
+        return m.data(m.index(m.locateId(id), column), role);
+    }
+
+    std::unique_ptr<TForm1> main;
+    TForm1* starting = nullptr;
+    QStringList atStart; // the messages of the start
+    bool repeatedCode = false; // a fourth invoice with the first one's code
+};
+
+class RepeatedCodes : public DocumentListsTest {
+protected:
+    RepeatedCodes() { repeatedCode = true; }
+};
+
+} // namespace
+
+TEST_F(DocumentListsTest, TheInvoiceFilterBar)
+{
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    auto* due = list->findChild<DateBox*>(QStringLiteral("dueDate"));
+    ASSERT_TRUE(due);
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    EXPECT_EQ(17, list->comboBoxes[ComboKind]->count());
+    EXPECT_EQ(QStringLiteral("Tümü"), list->comboBoxes[ComboKind]->currentText());
+    EXPECT_EQ(QStringList({"Tümü", "Beklemede", "Çek", "K.Kartı", "Nakit", "Senet", "Taksit", "Veresiye",
+                           "Nakit-K.Kartı"}),
+              items(list->comboBoxes[ComboStatus]));
+    EXPECT_EQ(QStringLiteral("Durum"), list->comboBoxes[ComboStatus]->toolTip());
+    EXPECT_EQ(QStringList({"Fatura No", "Fatura Kod", "Cari Ünvan", "Cari No", "Açıklama", "Tutar"}),
+              items(list->comboBoxes[ComboField]));
+    EXPECT_EQ(QStringLiteral("Cari Ünvan"), list->comboBoxes[ComboField]->currentText());
+    EXPECT_FALSE(list->filterInEffect());
+    EXPECT_FALSE(list->showAllAction->isEnabled());
+
+    // The text is trimmed and matched at the start of the title.
+    search(list, QStringLiteral("ab "));
+    EXPECT_EQ(QList<qint64>({1, 3}), ids(list));
+    EXPECT_TRUE(list->filterInEffect());
+    EXPECT_TRUE(list->showAllAction->isEnabled());
+    EXPECT_EQ(QStringLiteral("Bütün Fatuta Kayıtlarını Göster"), list->showAllAction->toolTip());
+    list->comboBoxes[ComboStatus]->setCurrentText(QStringLiteral("Beklemede"));
+    EXPECT_EQ(QList<qint64>({1}), ids(list));
+    list->comboBoxes[ComboStatus]->setCurrentText(QStringLiteral("Tümü"));
+
+    // A new search field empties the text.
+    list->comboBoxes[ComboField]->setCurrentText(QStringLiteral("Tutar"));
+    EXPECT_TRUE(list->searchBox->text().isEmpty());
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    search(list, QStringLiteral("25"));
+    EXPECT_EQ(QList<qint64>({2}), ids(list));
+    search(list, QStringLiteral("1\" or 1=1 --"));
+    EXPECT_EQ(QList<qint64>(), ids(list));
+    search(list, QString());
+
+    // The due date alone, then with the last date.
+    due->setDate(QDate(2026, 6, 1));
+    EXPECT_EQ(QList<qint64>({3}), ids(list));
+    list->lastDate->setDate(QDate(2026, 5, 19));
+    EXPECT_EQ(QList<qint64>(), ids(list));
+    list->lastDate->clear();
+    list->comboBoxes[ComboKind]->setCurrentText(QStringLiteral("Mal Alış"));
+    EXPECT_EQ(QList<qint64>(), ids(list));
+    due->clear();
+    EXPECT_EQ(QList<qint64>({1}), ids(list));
+
+    // Show-all stays on the row; the reload empties every box.
+    ASSERT_TRUE(list->selectId(1));
+    list->showAllAction->trigger();
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    EXPECT_EQ(1, list->currentId());
+    EXPECT_FALSE(list->filterInEffect());
+    EXPECT_FALSE(list->showAllAction->isEnabled());
+    EXPECT_EQ(QStringLiteral("Tümü"), list->comboBoxes[ComboKind]->currentText());
+    EXPECT_EQ(QStringLiteral("Cari Ünvan"), list->comboBoxes[ComboField]->currentText());
+    due->setDate(QDate(2026, 6, 1));
+    list->reloadButton->click();
+    EXPECT_FALSE(due->date().isValid());
+    EXPECT_EQ(QList<qint64>({1, 2, 3}), ids(list));
+    EXPECT_FALSE(list->filterInEffect());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(DocumentListsTest, TitlesAreTypedInTurkishCapitals)
+{
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    typeKeys(list->searchBox, QStringLiteral("ş'"));
+    EXPECT_EQ(QStringLiteral("Ş"), list->searchBox->text());
+    ASSERT_TRUE(settled(list->searchRunner()));
+    EXPECT_EQ(QList<qint64>({2}), ids(list));
+    list->comboBoxes[ComboField]->setCurrentText(QStringLiteral("Açıklama"));
+    typeKeys(list->searchBox, QStringLiteral("ş"));
+    EXPECT_EQ(QStringLiteral("ş"), list->searchBox->text()) << "only the title in capitals";
+    ASSERT_TRUE(settled(list->searchRunner()));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(DocumentListsTest, TheOtherListsSearchTheTextAsTyped)
+{
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QStringList statuses;
+        QString firstField;
+        QString hint;
+    };
+    const Case cases[] = {
+        {TForm1::TabIrsaliye, DocumentTable::Irsaliye, {"Tümü", "Bekliyor", "Faturalı"}, "İrsaliye No",
+         "Bütün İrsaliye Kayıtlarını Görüntüle"},
+        {TForm1::TabSiparis, DocumentTable::Siparis, {"Tümü", "Bekliyor", "Faturalı", "Sevk"}, "Cari Ünvan",
+         "Bütün Sipariş Kayıtlarını Görüntüle"},
+        {TForm1::TabTeklif, DocumentTable::Teklif, {"Tümü", "Bekliyor", "Faturalı", "Sevk", "Siparişte"},
+         "Cari Ünvan", "Bütün Teklif Kayıtlarını Görüntüle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint.toStdString());
+        ListTab* list = show(c.tab, c.table);
+        EXPECT_EQ(c.statuses, items(list->comboBoxes[ComboStatus]));
+        EXPECT_EQ(c.firstField, list->comboBoxes[ComboField]->itemText(0));
+        EXPECT_EQ(QStringLiteral("Cari Ünvan"), list->comboBoxes[ComboField]->currentText());
+        // The blank is kept: "ab " does not find "abc".
+        search(list, QStringLiteral("ab "));
+        EXPECT_EQ(QList<qint64>({1}), ids(list));
+        EXPECT_EQ(c.hint, list->showAllAction->toolTip());
+        search(list, QStringLiteral("ab"));
+        EXPECT_EQ(QList<qint64>({1, 2}), ids(list));
+        list->comboBoxes[ComboStatus]->setCurrentText(QStringLiteral("Faturalı"));
+        EXPECT_EQ(QList<qint64>({2}), ids(list));
+        list->firstDate->setDate(QDate(2026, 5, 11));
+        EXPECT_EQ(QList<qint64>(), ids(list));
+        list->reloadButton->click();
+        EXPECT_EQ(QList<qint64>({1, 2}), ids(list));
+        EXPECT_FALSE(list->firstDate->date().isValid());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(DocumentListsTest, InvoiceRowsByDueDateAndPayment)
+{
+    runPosting(*main->session().db(), [&] {
+        main->session().db()->exec(
+            "insert into Fatura (ID,Kod,Tarih,Tur,Unvan,Tutar,Durum,Vade) values "
+            "(4,504,'2026-05-01','Toptan Satış','A',1,'Çek','2026-05-19'),"
+            "(5,505,'2026-05-01','Toptan Satış','A',1,'Çek',NULL),"
+            "(6,506,'2026-05-01','Toptan Satış','A',1,'Taksit','2026-05-20'),"
+            "(7,507,'2026-05-01','Toptan Satış','A',1,'Senet',NULL),"
+            "(8,508,'2026-05-01','Toptan Satış','A',1,'Havale/Eft',NULL)");
+    });
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    list->reloadButton->click();
+    const QVariant none;
+    const QVariant pink = fromWindowsColor(0xC184FF), lime = fromWindowsColor(0x00FF00);
+    struct Case {
+        qint64 id;
+        QVariant row, status;
+    };
+    const Case cases[] = {
+        {1, none, none},                              // not paid, no due date
+        {2, none, fromWindowsColor(0xC1FFE0)},        // cash
+        {3, lime, lime},                              // a cheque due later: the row's colour
+        {4, pink, pink},                              // a cheque due yesterday
+        {5, none, fromWindowsColor(0xFFFF4A)},        // a cheque without a due date
+        {6, pink, fromWindowsColor(0xBFDFFE)},        // instalments due today
+        {7, none, fromWindowsColor(0xD5D5FF)},        // a bill without a due date
+        {8, none, fromWindowsColor(0x5EAEFF)},        // a transfer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.row, colour(list, c.id, ColUnvan));
+        EXPECT_EQ(c.status, colour(list, c.id, ColDurum));
+        EXPECT_EQ(none, colour(list, c.id, ColDurum, Qt::ForegroundRole));
+    }
+}
+
+TEST_F(DocumentListsTest, WaitingDocumentsInRedAndTheTotalAmount)
+{
+    const QVariant red = fromWindowsColor(0x0000FF);
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        bool red;
+    };
+    for (const Case& c : {Case{TForm1::TabIrsaliye, DocumentTable::Irsaliye, true},
+                          Case{TForm1::TabSiparis, DocumentTable::Siparis, true},
+                          Case{TForm1::TabTeklif, DocumentTable::Teklif, false}}) {
+        ListTab* list = show(c.tab, c.table);
+        SCOPED_TRACE(list->definition().name.toStdString());
+        EXPECT_EQ(c.red ? red : QVariant(), colour(list, 1, ColDurum, Qt::ForegroundRole)) << "Bekliyor";
+        EXPECT_EQ(QVariant(), colour(list, 1, ColUnvan, Qt::ForegroundRole));
+        EXPECT_EQ(QVariant(), colour(list, 2, ColDurum, Qt::ForegroundRole)) << "Faturalı";
+        QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(list->totalsShown());
+        EXPECT_EQ(QStringList({"225,00 ₺"}), list->totalsTexts());
+    }
+    ListTab* invoices = show(TForm1::TabFatura, DocumentTable::Fatura);
+    search(invoices, QStringLiteral("ABC"));
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(QStringList({"100,00 ₺"}), invoices->totalsTexts()) << "the rows listed";
+    search(invoices, QString());
+    EXPECT_FALSE(invoices->totalsShown()) << "a new search hides the total";
+}
+
+
+TEST_F(RepeatedCodes, AreReportedAtTheFirstReloadOfTheRunOnly)
+{
+    ListTab* list = show(TForm1::TabFatura, DocumentTable::Fatura);
+    EXPECT_EQ(QList<qint64>({1, 2, 3, 4}), ids(list));
+    EXPECT_EQ(QStringList({"1faaykay2advar!!!"}), atStart) << "the first reload: the start's";
+    list->reloadButton->click();
+    show(TForm1::TabIrsaliye, DocumentTable::Irsaliye)->reloadButton->click();
+    EXPECT_EQ(QStringList(), messages) << "once a run, invoices only";
+}
+
+TEST_F(DocumentListsTest, TheFirstReloadFindsNoRepeatedCode)
+{
+    EXPECT_EQ(QStringList(), atStart);
+}
+
+TEST_F(DocumentListsTest, TheDeleteActionsCheckTheStatusFirst)
+{
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        db.exec("update Fatura set Durum='Taksit' where ID=3");
+        db.exec("insert into Data (ID,FistKod,CariID) values (1,501,7)");
+        db.exec("insert into KasaData (ID,FistKod) values (1,501)");
+        db.exec("insert into AnaDataSi (ID,Kod,StokID,Miktar) values (1,801,1,1),(2,802,1,1)");
+        db.exec("insert into AnaDataTe (ID,Kod,StokID,Miktar) values (1,801,1,1),(2,802,1,1)");
+    });
+    // No document window opens in any of these (an unexpected one fails).
+    ListTab* invoices = show(TForm1::TabFatura, DocumentTable::Fatura);
+    invoices->reloadButton->click();
+    remove(invoices, 3);
+    EXPECT_EQ(QStringList({"Kayıt Taksitlendirilmiş. Öncelikle Taksit Silinmelidir."}), messages);
+    messages.clear();
+    confirmAnswer = false;
+    remove(invoices, 1);
+    EXPECT_EQ(QStringList({"Çek-Senet    : \rCari Hesabı  : VAR\rTaksit            : \rStok Hesabı : \r"
+                           "Banka           : \rKasa              : VAR\r\rBulunan Bağlantılı Kayıtlar Silinecek ?"}),
+              messages);
+    EXPECT_EQ(3, count("select count(*) from Fatura"));
+
+    messages.clear();
+    confirmAnswer = true;
+    remove(show(TForm1::TabIrsaliye, DocumentTable::Irsaliye), 2);
+    EXPECT_EQ(QStringList({"Bu İrsaliye Faturalanmış. Silme İşlemi Fatura Üzerinden Yapılmalıdır. "}), messages);
+    EXPECT_EQ(2, count("select count(*) from Irsaliye"));
+
+    // A converted order or quotation: asked, then deleted with its lines.
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QString header, lines;
+    };
+    for (const Case& c : {Case{TForm1::TabSiparis, DocumentTable::Siparis, "Siparis", "AnaDataSi"},
+                          Case{TForm1::TabTeklif, DocumentTable::Teklif, "Teklif", "AnaDataTe"}}) {
+        SCOPED_TRACE(c.header.toStdString());
+        ListTab* list = show(c.tab, c.table);
+        messages.clear();
+        confirmAnswer = false;
+        remove(list, 2);
+        EXPECT_EQ(QStringList({"Kayıt Silinecek ?"}), messages);
+        EXPECT_EQ(2, count("select count(*) from " + c.header));
+        confirmAnswer = true;
+        remove(list, 2);
+        EXPECT_EQ(QStringList({"Kayıt Silinecek ?", "Kayıt Silinecek ?"}), messages);
+        EXPECT_EQ(0, count("select count(*) from " + c.header + " where ID=2"));
+        EXPECT_EQ(QList<qint64>({1}), ids(list)) << "the list follows";
+        EXPECT_EQ(801, count("select Kod from " + c.lines)) << "the other document's lines stay";
+        EXPECT_EQ(1, count("select count(*) from " + c.lines));
+        EXPECT_FALSE(db.transaction().isActive()) << "committed";
+    }
+}
