@@ -41,11 +41,12 @@ int main(int argc, char* argv[])
     ferlo::TForm1 mainWindow(options);
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow);
-    ferlo::InstallStockLists(mainWindow);
+    ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
     // The till's bundles expand in the document window too; the payment
     // window comes with its own issue.
     ferlo::CampaignBundles bundles([&mainWindow]() -> ferlo::Database& { return *mainWindow.session().db(); });
     ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{nullptr, &bundles});
+    ferlo::LinkStockListsToDocuments(mainWindow, *stockLists);
     ferlo::InstallQuickSaleTab(mainWindow);
     if (!mainWindow.FormCreate())
         return 0;

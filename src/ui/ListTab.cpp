@@ -143,7 +143,11 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
 
     popup = new QMenu(this);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popup->popup(m_grid->viewport()->mapToGlobal(at)); });
+            [this](const QPoint& at) {
+                if (m_spec.popupNeedsRows && m_model->rowCount() == 0)
+                    return;
+                popup->popup(m_grid->viewport()->mapToGlobal(at));
+            });
 
     if (!m_spec.totals.empty()) {
         m_totalsLine = new QWidget(this);

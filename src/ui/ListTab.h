@@ -113,6 +113,8 @@ struct ListSpec {
         bool descendingOnly = false;
     };
     std::vector<Sort> sorts;
+    // The pop-up menu opens only over a list with rows.
+    bool popupNeedsRows = false;
     // Runs after the list was built (extra controls, keys).
     std::function<void(ListTab&)> setup;
     // Runs when the current row changes.

@@ -134,6 +134,7 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
                          {d.statuses, 0, d.invoices ? QStringLiteral("Durum") : QString()},
                          {d.fields, int(d.fields.indexOf(Title)), QString()}};
     definition.dates = true;
+    definition.popupNeedsRows = true;
     definition.showAllOnSearchHint = QString::fromUtf8(d.showAllHint);
     if (d.invoices) {
         definition.filter = [due](const ListFilter& f) -> std::optional<BoundSql> {

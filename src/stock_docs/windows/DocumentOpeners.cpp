@@ -3,6 +3,7 @@
 #include "accounts/windows/AccountList.h"
 #include "session/Session.h"
 #include "stock_docs/DocumentListActions.h"
+#include "stock_docs/windows/StockLists.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 #include "ui/Gradient.h"
@@ -13,6 +14,7 @@
 
 #include <QMenu>
 #include <map>
+#include <vector>
 
 namespace ferlo {
 
@@ -103,6 +105,192 @@ DocumentWindowKind windowOfKindName(const QString& tur)
         if (tur == QString::fromUtf8(producer))
             return DocumentWindowKind::Producer;
     return DocumentWindowKind::Document;
+}
+
+
+Shell::MainTab mainTabOf(DocumentTable table)
+{
+    switch (table) {
+    case DocumentTable::Fatura:
+        return Shell::TabFatura;
+    case DocumentTable::Irsaliye:
+        return Shell::TabIrsaliye;
+    case DocumentTable::Siparis:
+        return Shell::TabSiparis;
+    case DocumentTable::Teklif:
+        break;
+    }
+    return Shell::TabTeklif;
+}
+
+// The status of the list's current row; nothing for an empty list.
+std::optional<QString> currentStatus(const ListTab& list)
+{
+    const int row = list.currentRow();
+    if (row < 0)
+        return std::nullopt;
+    return list.model()->value(row, "Durum").toString();
+}
+
+qint64 currentValue(const ListTab& list, const char* field)
+{
+    return list.model()->value(list.currentRow(), field).toLongLong();
+}
+
+const QString StatusShipped = QStringLiteral("Sevk");
+const QString StatusOrdered = QStringLiteral("Siparişte");
+
+// The dispatch note's "Faturaya Aktar": a waiting note into an invoice of
+// its own kind (a producer's note into a producer receipt); an invoiced
+// one offers to go to its invoice. A stock voucher ("-") has no invoice.
+void convertDispatchNote(Shell& shell, const DocumentWindowServices& services, const ListTab& list)
+{
+    const std::optional<QString> status = currentStatus(list);
+    if (!status || *status == QLatin1String("-"))
+        return;
+    const qint64 kod = currentValue(list, "Kod");
+    QWidget* parent = shell.mainWidget();
+    if (*status != StatusWaiting) {
+        Information(QStringLiteral("Kayıt Faturaya Aktarılmış."), parent);
+        if (Confirm(QStringLiteral("Fatura Kaydına Gidilsin Mi?"), parent))
+            GoToInvoice(shell, kod);
+        return;
+    }
+    const int kind = int(currentValue(list, "FistID"));
+    if (kind == 20 || kind == 24) {
+        if (services.convertProducerDispatchNote)
+            services.convertProducerDispatchNote();
+        return;
+    }
+    ConvertDocument(shell, services, DocumentTable::Irsaliye, kind);
+}
+
+// "Aktarılan Kayıta Git": the document a converted one became, by the
+// common code.
+void goToConverted(Shell& shell, DocumentTable table, const ListTab& list)
+{
+    const std::optional<QString> status = currentStatus(list);
+    if (!status)
+        return;
+    const qint64 kod = currentValue(list, "Kod");
+    if (*status == StatusInvoiced)
+        GoToInvoice(shell, kod);
+    else if (table != DocumentTable::Irsaliye && *status == StatusShipped)
+        GoToDispatchNote(shell, kod);
+    else if (table == DocumentTable::Teklif && *status == StatusOrdered)
+        GoToOrder(shell, kod);
+}
+
+// The conversion menu of orders and quotations: the target kinds in
+// submenus. Received orders and given quotations become sales documents,
+// given orders and received quotations purchase documents.
+bool salesTarget(int kind)
+{
+    for (int sales : {2, 3, 5, 18, 19, 32})
+        if (kind == sales)
+            return true;
+    return false;
+}
+
+QMenu* conversionMenu(Shell& shell, const DocumentWindowServices& services, ListTab* list, DocumentTable table)
+{
+    static const std::map<int, const char*> captions = {
+        {1, "&Mal Alış Faturasına Aktar"},        {2, "&Toptan Satış Faturasına Aktar"},
+        {3, "&Perakende Satış Faturasına Aktar"}, {4, "&Alınan Hizmet Faturasına Aktar"},
+        {5, "&Verilen Hizmet Faturasına Aktar"},  {17, "&Mal Alış İrsaliyesine Aktar"},
+        {18, "&Toptan Satış İrsaliyesine Aktar"}, {19, "&Perakende Satış İrsaliyesine Aktar"},
+        {32, "&Alınan Sipariş Fişine Aktar"},     {33, "&Verilen Sipariş Fişine Aktar"}};
+    const bool quotations = table == DocumentTable::Teklif;
+    std::vector<std::pair<const char*, std::vector<int>>> groups = {
+        {"&Faturaya Aktar", quotations ? std::vector<int>{1, 2, 3, 5, 4} : std::vector<int>{1, 2, 3, 4, 5}},
+        {"&İrsaliyeye Aktar", {17, 18, 19}}};
+    if (quotations)
+        groups.push_back({"&Siparişe Aktar", {32, 33}});
+    auto* menu = new QMenu(list);
+    menu->setObjectName(quotations ? QStringLiteral("PopTeklifIslem") : QStringLiteral("PopSiparisIslem"));
+    for (const auto& [caption, kinds] : groups) {
+        QMenu* sub = menu->addMenu(QString::fromUtf8(caption));
+        for (int kind : kinds) {
+            QAction* item = sub->addAction(QString::fromUtf8(captions.at(kind)), list, [&shell, services, table, kind] {
+                ConvertDocument(shell, services, table, kind);
+            });
+            item->setData(kind);
+        }
+    }
+    return menu;
+}
+
+// Shows the items of the conversion menu that fit the document's kind.
+void showConversionsOf(QMenu& menu, int documentKind)
+{
+    const bool sales = documentKind == 32 || documentKind == 35;
+    const bool purchase = documentKind == 33 || documentKind == 34;
+    for (QAction* group : menu.actions()) {
+        bool any = false;
+        for (QAction* item : group->menu()->actions()) {
+            const bool shown = salesTarget(item->data().toInt()) ? sales : purchase;
+            item->setVisible(shown);
+            any = any || shown;
+        }
+        group->setVisible(any);
+    }
+}
+
+// Under the tool bar, 12 pixels in from the window's left edge.
+void popUnderToolBar(QMenu* menu, const ListTab& list)
+{
+    menu->popup(list.toolBar->mapToGlobal(QPoint(12, list.toolBar->height())));
+}
+
+// The conversion actions of a list and its "Aktarılan Kayıta Git" (Ctrl+A
+// and Ctrl+G); nothing for invoices.
+void installConversions(Shell& shell, const DocumentWindowServices& services, ListTab* list, DocumentTable table)
+{
+    if (table == DocumentTable::Fatura)
+        return;
+    KeyDispatcher& keys = shell.keys();
+    const QString context = list->definition().name;
+    const auto ctrl = Qt::ControlModifier;
+    QAction* convert = nullptr;
+    QAction* convertItem = nullptr; // the pop-up menu's own item, enabled by the status
+    if (table == DocumentTable::Irsaliye) {
+        auto run = [&shell, services, list] {
+            try {
+                convertDispatchNote(shell, services, *list);
+            } catch (const std::exception& e) {
+                shell.ReportFailure(QStringLiteral("1tb59c_"), e, shell.mainWidget());
+            }
+        };
+        convert = list->addAction(QStringLiteral("Faturaya Aktar"), QStringLiteral("Faturaya Aktar   Ctrl + A"), run,
+                                  true, "go-next");
+        list->popup->removeAction(convert);
+        convertItem = list->addAction(QStringLiteral("Faturaya Aktar"), QStringLiteral("Faturaya Aktar   Ctrl + A"),
+                                      run, false);
+    } else {
+        QMenu* menu = conversionMenu(shell, services, list, table);
+        convert = list->addAction(QStringLiteral("Aktar"), QStringLiteral("Aktar   Ctrl + A"),
+                                  [list, menu] {
+                                      if (list->currentRow() < 0)
+                                          return;
+                                      showConversionsOf(*menu, int(currentValue(*list, "FistID")));
+                                      popUnderToolBar(menu, *list);
+                                  },
+                                  true, "go-next");
+        list->popup->removeAction(convert);
+    }
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_A), [convert] { convert->trigger(); });
+
+    auto goTo = [&shell, table, list] { goToConverted(shell, table, *list); };
+    QAction* goToItem =
+        list->addAction(QStringLiteral("Aktarılan Kayıta Git"), QStringLiteral("Aktarılan Kayıta Git   Ctrl + G"), goTo,
+                        false);
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_G), goTo);
+    QObject::connect(list->popup, &QMenu::aboutToShow, list, [list, convertItem, goToItem] {
+        const bool waiting = currentStatus(*list).value_or(QString()) == StatusWaiting;
+        if (convertItem)
+            convertItem->setEnabled(waiting);
+        goToItem->setEnabled(!waiting);
+    });
 }
 
 } // namespace
@@ -243,6 +431,40 @@ void ConvertDocument(Shell& shell, const DocumentWindowServices& services, Docum
     }
 }
 
+void GoToDocument(Shell& shell, DocumentTable table, qint64 kod)
+{
+    ListTab* list = DocumentList(shell, table);
+    if (!list)
+        return;
+    shell.showMainTab(mainTabOf(table));
+    list->narrow(BoundSql{QStringLiteral("select * from ") + documentTableName(table) + QStringLiteral(" where Kod=:Kod"),
+                          {{":Kod", kod}}});
+    list->stale = false; // a later visit of the tab keeps the document in view
+    QString missing;
+    switch (table) {
+    case DocumentTable::Fatura:
+        if (list->showAllAction)
+            list->showAllAction->setToolTip(QStringLiteral("Bütün Faturaları Yeniden Yükle"));
+        missing = QStringLiteral("Bu Fatura Kaydı Henüz Oluşturulmamış ya da Silinmiş.");
+        break;
+    case DocumentTable::Irsaliye:
+        missing = QStringLiteral("Bu İrsaliye Kaydı Silinmiş.");
+        break;
+    case DocumentTable::Siparis:
+    case DocumentTable::Teklif:
+        missing = QStringLiteral("Bu Sipariş Kaydı Silinmiş.");
+        break;
+    }
+    if (list->model()->rowCount() == 0)
+        Information(missing, shell.mainWidget());
+}
+
+void LinkStockListsToDocuments(Shell& shell, StockLists& lists)
+{
+    lists.GoToInvoice = [&shell](qint64 kod) { GoToInvoice(shell, kod); };
+    lists.GoToDispatchNote = [&shell](qint64 kod) { GoToDispatchNote(shell, kod); };
+}
+
 void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services)
 {
     struct ListActions {
@@ -289,7 +511,9 @@ void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services
                     OpenNewDocument(shell, services, kind);
             };
             QAction* item = into->addAction(QString::fromUtf8(info->command), list, open);
-            if (info->shortcut) {
+            // On orders and quotations Ctrl+A opens the conversion menu.
+            const bool converting = table == DocumentTable::Siparis || table == DocumentTable::Teklif;
+            if (info->shortcut && !(converting && info->shortcut == 'A')) {
                 const QKeyCombination key(ctrl, Qt::Key(Qt::Key_A + (info->shortcut - 'A')));
                 item->setShortcut(QKeySequence(key));
                 item->setShortcutContext(Qt::WidgetShortcut); // the dispatcher runs it
@@ -335,6 +559,7 @@ void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services
         list->setEditAction(change);
         keys.add(context, QKeyCombination(ctrl, Qt::Key_D), [change] { change->trigger(); });
         keys.add(context, QKeyCombination(ctrl, Qt::Key_S), [remove] { remove->trigger(); });
+        installConversions(shell, services, list, table);
     }
 
     // The account list's "Fatura İşlemleri": the invoices of its account.

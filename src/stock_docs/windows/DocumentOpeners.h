@@ -9,6 +9,7 @@ namespace ferlo {
 
 class ListTab;
 class Shell;
+class StockLists;
 
 // The list of a document table on its main tab ("Fatura", "Irsaliye",
 // "Siparis", "Teklif"); null before the lists are installed.
@@ -43,9 +44,25 @@ void OpenExistingDocument(Shell& shell, const DocumentWindowServices& services, 
 // together.
 void ConvertDocument(Shell& shell, const DocumentWindowServices& services, DocumentTable source, int targetKind);
 
+// The go-to routines: the document of `kod` in its own list, on its main
+// tab, the list narrowed to it (green, the show-all action enabled); when
+// there is none, "Bu Fatura Kaydı Henüz Oluşturulmamış ya da Silinmiş."
+// (invoices), "Bu İrsaliye Kaydı Silinmiş." or "Bu Sipariş Kaydı
+// Silinmiş.". Nothing before the lists are installed.
+void GoToDocument(Shell& shell, DocumentTable table, qint64 kod);
+inline void GoToInvoice(Shell& shell, qint64 kod) { GoToDocument(shell, DocumentTable::Fatura, kod); }
+inline void GoToDispatchNote(Shell& shell, qint64 kod) { GoToDocument(shell, DocumentTable::Irsaliye, kod); }
+inline void GoToOrder(Shell& shell, qint64 kod) { GoToDocument(shell, DocumentTable::Siparis, kod); }
+
+// The stock lists' go-to links (the stock account's go-to button and the
+// stock voucher's reference to its document) lead to these routines.
+void LinkStockListsToDocuments(Shell& shell, StockLists& lists);
+
 // The windows of the commercial documents on the main window: the
 // new-document menus of the four lists and of the account list, change and
-// delete on the lists.
+// delete on the lists, the conversion actions (the dispatch note's
+// "Faturaya Aktar", the conversion menus of orders and quotations, Ctrl+A)
+// and "Aktarılan Kayıta Git" (Ctrl+G) in the lists' pop-up menus.
 void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services);
 
 } // namespace ferlo

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +35,9 @@ struct FoundStock;
 struct DocumentWindowServices {
     DocumentPayment* payment = nullptr;
     CampaignLines* campaigns = nullptr;
+    // A waiting producer dispatch note (kinds 20 and 24), the current row of
+    // the dispatch-note list, into a producer receipt; unset: nothing.
+    std::function<void()> convertProducerDispatchNote = {};
 };
 
 // The lines of a document as its grid shows them: "Stok No", "Açıklama",

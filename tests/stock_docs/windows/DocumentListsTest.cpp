@@ -6,17 +6,22 @@
 
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/DocumentOpeners.h"
+#include "stock_docs/windows/StockLists.h"
 #include "stock_docs/DocumentKinds.h"
 #include "stock_docs/DocumentListActions.h"
 #include "store/Posting.h"
 #include "ui/DateBox.h"
 #include "ui/Gradient.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/Layouts.h"
 #include "ui/ListTab.h"
 
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QToolButton>
 
 #include <algorithm>
@@ -54,7 +59,9 @@ protected:
             starting = &m;
             m.session().today = [] { return QDate(2026, 5, 20); };
             InstallDocumentLists(m);
-            InstallDocumentWindows(m, DocumentWindowServices{});
+            stockLists = InstallStockLists(m);
+            InstallDocumentWindows(m, DocumentWindowServices{nullptr, nullptr, [this] { ++producerConversions; }});
+            LinkStockListsToDocuments(m, *stockLists);
         };
         // Error reports as messages from the login on (the start puts the
         // flag down before it).
@@ -124,6 +131,48 @@ protected:
     TForm1* starting = nullptr;
     QStringList atStart; // the messages of the start
     bool repeatedCode = false; // a fourth invoice with the first one's code
+    StockLists* stockLists = nullptr;
+    int producerConversions = 0; // calls of the producer conversion hook
+
+    // The action of `list` with the caption `text` (tool bar first).
+    static QAction* action(ListTab* list, const QString& text)
+    {
+        for (QWidget* w : {static_cast<QWidget*>(list->toolBar), static_cast<QWidget*>(list->popup)})
+            for (QAction* a : w->actions())
+                if (a->text() == text)
+                    return a;
+        return nullptr;
+    }
+
+    // Ctrl + `key` on `list`, through the main window's key dispatcher.
+    void pressCtrl(ListTab* list, Qt::Key key)
+    {
+        const QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        main->keys().dispatch(list->definition().name, press);
+    }
+
+    // The captions of the visible items of a conversion menu.
+    static QStringList shownItems(QMenu* menu)
+    {
+        QStringList shown;
+        for (QAction* group : menu->actions())
+            if (group->isVisible())
+                for (QAction* item : group->menu()->actions())
+                    if (item->isVisible())
+                        shown << group->text() + " / " + item->text();
+        return shown;
+    }
+
+    // What the pop-up menu's item `text` is like on the current row.
+    static bool enabledInPopup(ListTab* list, const QString& text)
+    {
+        emit list->popup->aboutToShow();
+        for (QAction* a : list->popup->actions())
+            if (a->text() == text)
+                return a->isEnabled();
+        ADD_FAILURE() << "no item " << text.toStdString();
+        return false;
+    }
 };
 
 class RepeatedCodes : public DocumentListsTest {
@@ -387,4 +436,163 @@ TEST_F(DocumentListsTest, TheDeleteActionsCheckTheStatusFirst)
         EXPECT_EQ(1, count("select count(*) from " + c.lines));
         EXPECT_FALSE(db.transaction().isActive()) << "committed";
     }
+}
+
+TEST_F(DocumentListsTest, TheDispatchNoteIntoAnInvoice)
+{
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        db.exec("update Irsaliye set FistID=20 where ID=1");
+        db.exec("update Fatura set Kod=802 where ID=2");
+        db.exec("insert into Irsaliye (ID,Kod,Tarih,Tur,Durum,FistID) values (3,803,'2026-05-11','Sayım','-',31)");
+    });
+    ListTab* notes = show(TForm1::TabIrsaliye, DocumentTable::Irsaliye);
+    QAction* convert = action(notes, "Faturaya Aktar");
+    ASSERT_TRUE(convert);
+    EXPECT_EQ("Faturaya Aktar   Ctrl + A", convert->toolTip());
+
+    // A stock voucher: nothing.
+    ASSERT_TRUE(notes->selectId(3));
+    convert->trigger();
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Invoiced: said, and on OK its invoice is shown alone.
+    ASSERT_TRUE(notes->selectId(2));
+    EXPECT_FALSE(enabledInPopup(notes, "Faturaya Aktar"));
+    EXPECT_TRUE(enabledInPopup(notes, "Aktarılan Kayıta Git"));
+    confirmAnswer = false;
+    convert->trigger();
+    EXPECT_EQ(QStringList({"Kayıt Faturaya Aktarılmış.", "Fatura Kaydına Gidilsin Mi?"}), messages);
+    EXPECT_EQ(TForm1::TabIrsaliye, main->currentTab());
+    confirmAnswer = true;
+    pressCtrl(notes, Qt::Key_A);
+    EXPECT_EQ(TForm1::TabFatura, main->currentTab());
+    ListTab* invoices = DocumentList(*main, DocumentTable::Fatura);
+    EXPECT_EQ(QList<qint64>({2}), ids(invoices));
+    EXPECT_TRUE(invoices->narrowed());
+    EXPECT_TRUE(invoices->showAllAction->isEnabled());
+    EXPECT_EQ("Bütün Faturaları Yeniden Yükle", invoices->showAllAction->toolTip());
+
+    // Waiting producer note: the producer conversion, nothing else.
+    messages.clear();
+    main->showMainTab(TForm1::TabIrsaliye);
+    ASSERT_TRUE(notes->selectId(1));
+    EXPECT_TRUE(enabledInPopup(notes, "Faturaya Aktar"));
+    EXPECT_FALSE(enabledInPopup(notes, "Aktarılan Kayıta Git"));
+    convert->trigger();
+    EXPECT_EQ(1, producerConversions);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DocumentListsTest, GoingToADocumentThatIsNotThere)
+{
+    struct Case {
+        DocumentTable table;
+        TForm1::MainTab tab;
+        QString message;
+    };
+    for (const Case& c : {Case{DocumentTable::Fatura, TForm1::TabFatura,
+                               "Bu Fatura Kaydı Henüz Oluşturulmamış ya da Silinmiş."},
+                          Case{DocumentTable::Irsaliye, TForm1::TabIrsaliye, "Bu İrsaliye Kaydı Silinmiş."},
+                          Case{DocumentTable::Siparis, TForm1::TabSiparis, "Bu Sipariş Kaydı Silinmiş."}}) {
+        messages.clear();
+        GoToDocument(*main, c.table, 999);
+        EXPECT_EQ(QStringList({c.message}), messages);
+        EXPECT_EQ(c.tab, main->currentTab());
+        ListTab* list = DocumentList(*main, c.table);
+        EXPECT_EQ(0, list->model()->rowCount());
+        EXPECT_TRUE(list->showAllAction->isEnabled());
+        // An empty list opens no pop-up menu.
+        emit list->grid()->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_FALSE(list->popup->isVisible());
+        // The show-all action brings every row back.
+        list->showAllAction->trigger();
+        EXPECT_EQ(c.table == DocumentTable::Fatura ? 3 : 2, ids(list).size());
+    }
+}
+
+TEST_F(DocumentListsTest, TheConversionMenusOfOrdersAndQuotations)
+{
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        db.exec("update Siparis set FistID=32 where ID=1");
+        db.exec("update Siparis set FistID=33, Durum='Sevk' where ID=2");
+        db.exec("update Teklif set FistID=34 where ID=1");
+        db.exec("update Teklif set FistID=35, Durum='Siparişte' where ID=2");
+    });
+    const QStringList sales = {"&Faturaya Aktar / &Toptan Satış Faturasına Aktar",
+                               "&Faturaya Aktar / &Perakende Satış Faturasına Aktar",
+                               "&Faturaya Aktar / &Verilen Hizmet Faturasına Aktar",
+                               "&İrsaliyeye Aktar / &Toptan Satış İrsaliyesine Aktar",
+                               "&İrsaliyeye Aktar / &Perakende Satış İrsaliyesine Aktar"};
+    const QStringList purchase = {"&Faturaya Aktar / &Mal Alış Faturasına Aktar",
+                                  "&Faturaya Aktar / &Alınan Hizmet Faturasına Aktar",
+                                  "&İrsaliyeye Aktar / &Mal Alış İrsaliyesine Aktar"};
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        const char* menu;
+        qint64 id;
+        QStringList shown;
+    };
+    for (const Case& c :
+         {Case{TForm1::TabSiparis, DocumentTable::Siparis, "PopSiparisIslem", 1, sales},
+          Case{TForm1::TabSiparis, DocumentTable::Siparis, "PopSiparisIslem", 2, purchase},
+          Case{TForm1::TabTeklif, DocumentTable::Teklif, "PopTeklifIslem", 1,
+               purchase + QStringList{"&Siparişe Aktar / &Verilen Sipariş Fişine Aktar"}},
+          Case{TForm1::TabTeklif, DocumentTable::Teklif, "PopTeklifIslem", 2,
+               sales + QStringList{"&Siparişe Aktar / &Alınan Sipariş Fişine Aktar"}}}) {
+        SCOPED_TRACE(c.menu + std::to_string(c.id));
+        ListTab* list = show(c.tab, c.table);
+        auto* menu = list->findChild<QMenu*>(QString::fromLatin1(c.menu));
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(list->selectId(c.id));
+        pressCtrl(list, Qt::Key_A);
+        EXPECT_TRUE(menu->isVisible()) << "Ctrl+A opens the conversion menu only";
+        menu->hide();
+        EXPECT_EQ(c.shown, shownItems(menu));
+    }
+    // An item converts the current document: a converted one is refused.
+    messages.clear();
+    ListTab* quotations = DocumentList(*main, DocumentTable::Teklif);
+    auto* menu = quotations->findChild<QMenu*>(QStringLiteral("PopTeklifIslem"));
+    menu->actions().at(0)->menu()->actions().at(1)->trigger();
+    EXPECT_EQ(QStringList({"Kayıt Aktarılmış."}), messages);
+}
+
+TEST_F(DocumentListsTest, GoingToTheDocumentAConvertedOneBecame)
+{
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        db.exec("update Teklif set Durum='Siparişte' where ID=2");
+        db.exec("update Siparis set Durum='Sevk' where ID=2");
+    });
+    // The quotation's order, the order's dispatch note, the note's invoice.
+    ListTab* quotations = show(TForm1::TabTeklif, DocumentTable::Teklif);
+    ASSERT_TRUE(quotations->selectId(2));
+    EXPECT_TRUE(enabledInPopup(quotations, "Aktarılan Kayıta Git"));
+    pressCtrl(quotations, Qt::Key_G);
+    EXPECT_EQ(TForm1::TabSiparis, main->currentTab());
+    ListTab* orders = DocumentList(*main, DocumentTable::Siparis);
+    EXPECT_EQ(QList<qint64>({2}), ids(orders));
+    EXPECT_EQ(2, orders->currentId());
+    action(orders, "Aktarılan Kayıta Git")->trigger();
+    EXPECT_EQ(TForm1::TabIrsaliye, main->currentTab());
+    EXPECT_TRUE(messages.isEmpty()) << "the dispatch note of code 802 is there";
+    // A waiting document goes nowhere.
+    ASSERT_TRUE(quotations->selectId(1));
+    EXPECT_FALSE(enabledInPopup(quotations, "Aktarılan Kayıta Git"));
+    main->showMainTab(TForm1::TabTeklif);
+    action(quotations, "Aktarılan Kayıta Git")->trigger();
+    EXPECT_EQ(TForm1::TabTeklif, main->currentTab());
+
+    // The stock account's links go to the invoice (FistID 1..16) or the note.
+    ASSERT_TRUE(stockLists->GoToInvoice && stockLists->GoToDispatchNote);
+    stockLists->GoToDispatchNote(802);
+    EXPECT_EQ(TForm1::TabIrsaliye, main->currentTab());
+    EXPECT_EQ(QList<qint64>({2}), ids(DocumentList(*main, DocumentTable::Irsaliye)));
+    stockLists->GoToInvoice(502);
+    EXPECT_EQ(TForm1::TabFatura, main->currentTab());
+    EXPECT_EQ(QList<qint64>({2}), ids(DocumentList(*main, DocumentTable::Fatura)));
+    EXPECT_TRUE(messages.isEmpty());
 }
