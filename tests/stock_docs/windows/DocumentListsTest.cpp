@@ -596,3 +596,32 @@ TEST_F(DocumentListsTest, GoingToTheDocumentAConvertedOneBecame)
     EXPECT_EQ(QList<qint64>({2}), ids(DocumentList(*main, DocumentTable::Fatura)));
     EXPECT_TRUE(messages.isEmpty());
 }
+
+TEST_F(DocumentListsTest, TheListReportsHoldEveryRowAndTheTotalAmount)
+{
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QString heading, number;
+        int rows;
+        QString total;
+    };
+    for (const Case& c : {Case{TForm1::TabFatura, DocumentTable::Fatura, "FATURA", "Fatura No", 3, "380,00 ₺"},
+                          Case{TForm1::TabIrsaliye, DocumentTable::Irsaliye, "İRSALİYE", "İrsaliye No", 2, "225,00 ₺"},
+                          Case{TForm1::TabSiparis, DocumentTable::Siparis, "SİPARİŞ", "Sipariş No", 2, "225,00 ₺"},
+                          Case{TForm1::TabTeklif, DocumentTable::Teklif, "TEKLİF", "Teklif No", 2, "225,00 ₺"}}) {
+        SCOPED_TRACE(c.heading.toStdString());
+        const ListReport report = show(c.tab, c.table)->buildReport();
+        EXPECT_EQ(c.heading, report.heading);
+        QStringList captions;
+        for (const ReportColumn& column : report.columns)
+            captions << column.caption;
+        EXPECT_EQ(QStringList({c.number, "Tarih", c.heading == "FATURA" ? "Fatura Türü" : c.number.chopped(3) + " Türü",
+                               "Cari Ünvan", "Tutar", "Durum"}),
+                  captions);
+        EXPECT_EQ(size_t(c.rows), report.rows.size());
+        ASSERT_EQ(1u, report.footer.size());
+        EXPECT_EQ("Toplam Tutar =", report.footer[0].caption);
+        EXPECT_EQ(c.total, report.footer[0].text);
+    }
+}
