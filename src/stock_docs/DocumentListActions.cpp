@@ -51,4 +51,19 @@ void DeleteConvertedDocument(Database& db, DocumentTable table, qint64 kod, qint
     q.exec();
 }
 
+bool InvoiceAwaitsPayment(const QString& status)
+{
+    return status.isEmpty() || status == QLatin1String("Veresiye");
+}
+
+void WriteInvoicePaymentStatus(Database& db, qint64 id, const QString& status)
+{
+    Query q = db.query(status == StatusInstalments ? "UPDATE Fatura SET Durum=:Durum,Vade=:Vade WHERE ID=:ID"
+                                                   : "UPDATE Fatura SET Durum=:Durum WHERE ID=:ID");
+    q.bind(":Durum", status).bind(":ID", id);
+    if (status == StatusInstalments)
+        q.bind(":Vade", null);
+    q.exec();
+}
+
 } // namespace ferlo

@@ -32,6 +32,21 @@ inline const QString StatusWaiting = QStringLiteral("Bekliyor");
 // Kayıtlar Silinecek ?". Errors raise.
 QString InvoiceLinksQuestion(Database& db, qint64 kod);
 
+// The invoice list's payment button.
+namespace InvoicePaymentText {
+inline const QString Proforma = QStringLiteral("Proforma Faturalara Tahsilat / Ödeme İşlemi Yapılamaz.");
+inline const QString AlreadyPaid = QStringLiteral("Tahsilat/Ödeme Yapılmış. Tahsilat/Ödeme İşlemine Gidilsin Mi?");
+} // namespace InvoicePaymentText
+
+// An invoice that is still to be collected or paid: no status or
+// "Veresiye".
+bool InvoiceAwaitsPayment(const QString& status);
+
+// After a payment from the invoice list: the invoice of header row `id`
+// gets the payment kind as its status; instalments clear its due date
+// (the instalments carry their own). In the caller's posting.
+void WriteInvoicePaymentStatus(Database& db, qint64 id, const QString& status);
+
 // A converted order or quotation (`table` Siparis or Teklif): its links
 // and header row `id` (DeleteDocumentLinks) and its lines, in the
 // caller's posting. No stock moves and no source document is reopened.

@@ -236,6 +236,62 @@ void showConversionsOf(QMenu& menu, int documentKind)
     }
 }
 
+// The invoice list's "Tahsilat/Ödeme": an invoice still to be paid goes to
+// the payment window in a posting of its own; the payment kind it leaves
+// becomes the invoice's status. Nothing without a payment window.
+void payInvoice(Shell& shell, const DocumentWindowServices& services, ListTab& list)
+{
+    const qint64 id = list.currentId();
+    if (!services.payment || id <= 0 || !MayAddOrChange(rightOf(shell, DocumentTable::Fatura)))
+        return;
+    const ListModel& m = *list.model();
+    const int row = list.currentRow();
+    QWidget* parent = shell.mainWidget();
+    const QString tur = m.value(row, "Tur").toString();
+    if (tur == QLatin1String("Alınan Proforma") || tur == QLatin1String("Verilen Proforma")) {
+        Information(InvoicePaymentText::Proforma, parent);
+        return;
+    }
+    if (!InvoiceAwaitsPayment(m.value(row, "Durum").toString())) {
+        // Going to the payment's own record belongs to the payment windows.
+        Confirm(InvoicePaymentText::AlreadyPaid, parent);
+        return;
+    }
+    Database& db = companyFile(shell);
+    const std::optional<LoadedDocument> document = LoadDocument(db, DocumentTable::Fatura, id);
+    if (!document)
+        return;
+    DocumentPaymentRequest request;
+    request.caller = QStringLiteral("Form1");
+    request.state = NewDocumentState(document->kind, document->kod);
+    request.code = document->kod;
+    request.amount = document->total;
+    request.cariId = document->header.cariId.value_or(0);
+    request.unvan = document->header.unvan;
+    OpenerPosting posting(db);
+    try {
+        const DocumentPaymentResult result =
+            posting.run([&] { return services.payment->OpenDocumentPaymentWindow(request); });
+        if (result.bookingFailed || result.status.isEmpty()) {
+            // A failed booking or the window's İptal: nothing stays.
+            posting.rollback();
+            if (result.bookingFailed) {
+                shell.RefreshViews();
+                list.selectId(id);
+            }
+            return;
+        }
+        posting.run([&] { WriteInvoicePaymentStatus(db, id, result.status); });
+        posting.commit();
+        shell.RefreshViews();
+        list.selectId(id);
+    } catch (const std::exception& e) {
+        posting.rollback();
+        list.reopenKeepingRow();
+        shell.ReportFailure(QStringLiteral("1tb35c_"), e, parent);
+    }
+}
+
 // Under the tool bar, 12 pixels in from the window's left edge.
 void popUnderToolBar(QMenu* menu, const ListTab& list)
 {
@@ -560,6 +616,12 @@ void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services
         keys.add(context, QKeyCombination(ctrl, Qt::Key_D), [change] { change->trigger(); });
         keys.add(context, QKeyCombination(ctrl, Qt::Key_S), [remove] { remove->trigger(); });
         installConversions(shell, services, list, table);
+        if (table == DocumentTable::Fatura) {
+            QAction* pay = list->addAction(QStringLiteral("Tahsilat/Ödeme"), QStringLiteral("Tahsilat/Ödeme   Ctrl + H"),
+                                           [&shell, services, list] { payInvoice(shell, services, *list); }, true,
+                                           "wallet-open");
+            keys.add(context, QKeyCombination(ctrl, Qt::Key_H), [pay] { pay->trigger(); });
+        }
     }
 
     // The account list's "Fatura İşlemleri": the invoices of its account.

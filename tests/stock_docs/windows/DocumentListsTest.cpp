@@ -35,6 +35,24 @@ enum { ComboKind, ComboStatus, ComboField };
 constexpr int ColUnvan = 5;
 constexpr int ColDurum = 8;
 
+// The payment window as the invoice list sees it: books a cash row in the
+// posting it is given and leaves the kind the test chose.
+class PaymentDouble : public DocumentPayment {
+public:
+    std::function<Database&()> db;
+    DocumentPaymentResult answer;
+    std::vector<DocumentPaymentRequest> requests;
+
+    DocumentPaymentResult OpenDocumentPaymentWindow(const DocumentPaymentRequest& request) override
+    {
+        requests.push_back(request);
+        Query q = db().query("insert into KasaData (FistKod) values (:FistKod)");
+        q.bind(":FistKod", request.code);
+        q.exec();
+        return answer;
+    }
+};
+
 class DocumentListsTest : public Startup {
 protected:
     void SetUp() override
@@ -60,7 +78,8 @@ protected:
             m.session().today = [] { return QDate(2026, 5, 20); };
             InstallDocumentLists(m);
             stockLists = InstallStockLists(m);
-            InstallDocumentWindows(m, DocumentWindowServices{nullptr, nullptr, [this] { ++producerConversions; }});
+            payment.db = [&m]() -> Database& { return *m.session().db(); };
+            InstallDocumentWindows(m, DocumentWindowServices{&payment, nullptr, [this] { ++producerConversions; }});
             LinkStockListsToDocuments(m, *stockLists);
         };
         // Error reports as messages from the login on (the start puts the
@@ -133,6 +152,7 @@ protected:
     bool repeatedCode = false; // a fourth invoice with the first one's code
     StockLists* stockLists = nullptr;
     int producerConversions = 0; // calls of the producer conversion hook
+    PaymentDouble payment;
 
     // The action of `list` with the caption `text` (tool bar first).
     static QAction* action(ListTab* list, const QString& text)
@@ -624,4 +644,65 @@ TEST_F(DocumentListsTest, TheListReportsHoldEveryRowAndTheTotalAmount)
         EXPECT_EQ("Toplam Tutar =", report.footer[0].caption);
         EXPECT_EQ(c.total, report.footer[0].text);
     }
+}
+
+TEST_F(DocumentListsTest, ThePaymentButtonWritesTheKindThePaymentWindowLeaves)
+{
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        db.exec("update Fatura set Vade='2026-07-01' where ID=1");
+        db.exec("insert into Fatura (ID,Kod,Tarih,Tur,Unvan,Tutar,Durum,CariID,FistID) values "
+                "(5,505,'2026-05-21','Verilen Proforma','X',10,'',7,10)");
+    });
+    ListTab* invoices = show(TForm1::TabFatura, DocumentTable::Fatura);
+    QAction* pay = action(invoices, "Tahsilat/Ödeme");
+    ASSERT_TRUE(pay);
+    EXPECT_EQ("Tahsilat/Ödeme   Ctrl + H", pay->toolTip());
+    auto stateOf = [&](qint64 id) {
+        Query q = db.query("select Durum, Vade is null from Fatura where ID=:ID");
+        q.bind(":ID", id);
+        q.next();
+        return q.value(0).toString() + (q.value(1).toBool() ? " -" : " vade");
+    };
+
+    // Refused: a proforma; asked only: one already paid. No window opens.
+    ASSERT_TRUE(invoices->selectId(5));
+    pay->trigger();
+    ASSERT_TRUE(invoices->selectId(2));
+    confirmAnswer = false;
+    pay->trigger();
+    EXPECT_EQ(QStringList({"Proforma Faturalara Tahsilat / Ödeme İşlemi Yapılamaz.",
+                           "Tahsilat/Ödeme Yapılmış. Tahsilat/Ödeme İşlemine Gidilsin Mi?"}),
+              messages);
+    EXPECT_TRUE(payment.requests.empty());
+
+    struct Case {
+        DocumentPaymentResult answer;
+        QString state;  // the invoice's Durum and due date afterwards
+        qint64 booked;  // the cash rows that stay
+    };
+    for (const Case& c : {Case{{false, ""}, " vade", 0},       // İptal: the booking is rolled back
+                          Case{{true, "Nakit"}, " vade", 0},   // a failed booking: nothing stays
+                          Case{{false, "Nakit"}, "Nakit vade", 1},
+                          Case{{false, "Taksit"}, "Taksit -", 1}}) {
+        SCOPED_TRACE(c.answer.status.toStdString() + (c.answer.bookingFailed ? " failed" : ""));
+        runPosting(db, [&] {
+            db.exec("update Fatura set Durum='', Vade='2026-07-01' where ID=1");
+            db.exec("delete from KasaData");
+        });
+        main->RefreshViews();
+        payment.answer = c.answer;
+        ASSERT_TRUE(invoices->selectId(1));
+        pressCtrl(invoices, Qt::Key_H);
+        EXPECT_EQ(c.state, stateOf(1));
+        EXPECT_EQ(c.booked, count("select count(*) from KasaData"));
+        EXPECT_FALSE(db.transaction().isActive());
+        EXPECT_EQ(1, invoices->currentId()) << "the list stays on the invoice";
+    }
+    const DocumentPaymentRequest& last = payment.requests.back();
+    EXPECT_EQ("Form1", last.caller);
+    EXPECT_EQ(501, last.code);
+    EXPECT_EQ(1, last.state.kind);
+    EXPECT_EQ(7, last.cariId);
+    EXPECT_EQ("ABC LTD", last.unvan);
 }
