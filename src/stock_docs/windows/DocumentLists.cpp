@@ -103,9 +103,9 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
         {"Kod", noun + QStringLiteral(" Kod"), ColumnFormat::Integer},
         {"Tarih", QStringLiteral("Tarih"), ColumnFormat::Date},
         {"Saat", QStringLiteral("Saat"), ColumnFormat::Time},
-        {"Tur", noun + QStringLiteral(" Türü"), ColumnFormat::Text},
+        {"Tur", noun + QStringLiteral(" Türü"), ColumnFormat::Text, 150},
         {"Unvan", QStringLiteral("Cari Ünvan"), ColumnFormat::Text, 250},
-        {"Aciklama", QStringLiteral("Açıklama"), ColumnFormat::Text},
+        {"Aciklama", QStringLiteral("Açıklama"), ColumnFormat::Text, 250},
         {"Tutar", QStringLiteral("Tutar"), ColumnFormat::Money},
         {"Durum", QStringLiteral("Durum"), ColumnFormat::Text},
     };
