@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,6 +30,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -206,9 +210,14 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     Panel93->setObjectName(QStringLiteral("Panel93"));
     auto* frame = new QVBoxLayout(Panel93);
     frame->setContentsMargins(3, 3, 3, 3);
+    // The sale page with the basket grid, and the discount page.
+    PageControl7 = new QStackedWidget(Panel93);
+    TabSheetSatis = new QWidget(PageControl7);
+    auto* salePage = new QVBoxLayout(TabSheetSatis);
+    salePage->setContentsMargins(0, 0, 0, 0);
     m_model = new BasketModel(
         m_till.basket, [this] { return m_shell.session().settings().ParaBirimi; }, this);
-    DBGridHizliSatis = new QTableView(Panel93);
+    DBGridHizliSatis = new QTableView(TabSheetSatis);
     DBGridHizliSatis->setModel(m_model);
     DBGridHizliSatis->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridHizliSatis->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -220,7 +229,19 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     const int widths[] = {100, 300, 90, 130, 80, 150, 30};
     for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
         DBGridHizliSatis->setColumnWidth(c, widths[c]);
-    frame->addWidget(DBGridHizliSatis);
+    salePage->addWidget(DBGridHizliSatis);
+    TabSheetindirim = new QWidget(PageControl7);
+    auto* discountPage = new QVBoxLayout(TabSheetindirim);
+    PageControl9 = new QTabWidget(TabSheetindirim);
+    PageControl9->addTab(makeDiscountTab(DiscountScope::Line), QStringLiteral("Ürüne İndirim Uygula"));
+    PageControl9->addTab(makeDiscountTab(DiscountScope::Sale), QStringLiteral("Satış Toplamına İndirim Uygula"));
+    connect(PageControl9, &QTabWidget::currentChanged, this,
+            [this](int index) { showDiscountTab(index == 0 ? DiscountScope::Line : DiscountScope::Sale); });
+    discountPage->addWidget(PageControl9);
+    discountPage->addStretch();
+    PageControl7->addWidget(TabSheetSatis);
+    PageControl7->addWidget(TabSheetindirim);
+    frame->addWidget(PageControl7);
     layout->addWidget(Panel93, 1);
 
     TimerHizliSatisUrunBulunamadi = new QTimer(this);
@@ -365,6 +386,8 @@ void QuickSaleTab::takeStock(const FoundStock& stock)
 
 void QuickSaleTab::deleteCurrentLine()
 {
+    if (refusedOnDiscountPage())
+        return;
     TillBasket& basket = m_till.basket;
     if (basket.current < 0 || basket.current >= int(basket.lines.size()))
         return;
@@ -435,7 +458,7 @@ void QuickSaleTab::payWith(const QString& kind)
     // A second press while this key's sale posts does nothing.
     if (!button->isEnabled())
         return;
-    if (!ensureCustomer() || m_till.basket.isEmpty())
+    if (!ensureCustomer() || m_till.basket.isEmpty() || refusedOnDiscountPage())
         return;
     std::optional<QDate> dueDate;
     if (kind == QuickSaleKind::NakitKKarti && !askSplitParts())
@@ -454,6 +477,8 @@ void QuickSaleTab::payWith(const QString& kind)
 
 void QuickSaleTab::SpeedBekleClick()
 {
+    if (refusedOnDiscountPage())
+        return;
     DBGridHizliSatis->hide();
     TillFeedback feedback;
     HoldOutcome outcome = HoldOutcome::Nothing;
@@ -479,6 +504,177 @@ void QuickSaleTab::SpeedBekleClick()
     show(feedback, nullptr);
     basketChanged();
     EditBarkod->setFocus();
+}
+
+bool QuickSaleTab::onDiscountPage() const
+{
+    return PageControl7->currentWidget() == TabSheetindirim;
+}
+
+bool QuickSaleTab::refusedOnDiscountPage()
+{
+    if (!onDiscountPage())
+        return false;
+    Information(TillDiscountText::LeaveDiscountPage, m_shell.mainWidget());
+    return true;
+}
+
+// --- the discount page ----------------------------------------------------------------
+
+QWidget* QuickSaleTab::makeDiscountTab(DiscountScope scope)
+{
+    const bool line = scope == DiscountScope::Line;
+    auto* page = new QWidget;
+    page->setObjectName(line ? QStringLiteral("TabSheetUrunIndirim") : QStringLiteral("TabSheetTopluIndirim"));
+    auto* form = new QFormLayout(page);
+    const auto result = [page] {
+        auto* box = new QLineEdit(page);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    };
+    QLineEdit*& total = line ? Edit7 : Edit9;
+    QLineEdit*& percent = line ? EditIndirim : EditIndirim1;
+    QLineEdit*& amount = line ? Edit25 : Edit27;
+    QLineEdit*& discounted = line ? Edit11 : Edit26;
+    QPushButton*& apply = line ? BitBtn29 : BitBtn31;
+    QPushButton*& back = line ? BitBtn28 : BitBtn30;
+    total = result();
+    percent = new QLineEdit(page);
+    percent->setObjectName(line ? QStringLiteral("EditIndirim") : QStringLiteral("EditIndirim1"));
+    percent->setMaxLength(4);
+    amount = result();
+    discounted = result();
+    apply = new QPushButton(QStringLiteral("İndirim Uygula"), page);
+    back = new QPushButton(QStringLiteral("Geri"), page);
+    form->addRow(QStringLiteral("Toplam"), total);
+    form->addRow(QStringLiteral("İndirim %"), percent);
+    form->addRow(QStringLiteral("İndirim Tutarı"), amount);
+    form->addRow(QStringLiteral("İndirimli Toplam"), discounted);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addWidget(apply);
+    form->addRow(buttons);
+    connect(percent, &QLineEdit::textChanged, this, [this, scope] { discountTyped(scope); });
+    connect(apply, &QPushButton::clicked, this, [this, scope] { applyDiscount(scope); });
+    connect(back, &QPushButton::clicked, this, &QuickSaleTab::BitBtn28Click);
+    percent->installEventFilter(this);
+    return page;
+}
+
+QuickSaleTab::DiscountBoxes QuickSaleTab::discountBoxes(DiscountScope scope) const
+{
+    if (scope == DiscountScope::Line)
+        return {Edit7, EditIndirim, Edit25, Edit11};
+    return {Edit9, EditIndirim1, Edit27, Edit26};
+}
+
+void QuickSaleTab::SpeedIndirimClick()
+{
+    const TBasketLine* line = m_till.basket.currentLine();
+    if (!line)
+        return;
+    const QString currency = m_shell.session().settings().ParaBirimi;
+    Edit7->setText(PreviewDiscount(m_till.basket, DiscountScope::Line, QString()).base.toDisplay(currency));
+    Edit9->setText(PreviewDiscount(m_till.basket, DiscountScope::Sale, QString()).base.toDisplay(currency));
+    {
+        const QSignalBlocker quiet(EditIndirim);
+        EditIndirim->setText(line->Indirim ? plainNumber(*line->Indirim) : QString());
+    }
+    for (QLineEdit* box : {Edit25, Edit11, Edit26, Edit27})
+        box->clear();
+    PageControl7->setCurrentWidget(TabSheetindirim);
+    {
+        const QSignalBlocker quiet(PageControl9);
+        PageControl9->setCurrentIndex(0);
+    }
+    showDiscountTab(DiscountScope::Line);
+    m_indicators.frame = m_indicators.barcodeBox = m_indicators.stockNumberBox = EntryColour::Default;
+    showIndicators();
+}
+
+void QuickSaleTab::CtrlT()
+{
+    if (!onDiscountPage())
+        SpeedIndirimClick();
+    else
+        PageControl9->setCurrentIndex(PageControl9->currentIndex() == 1 ? 0 : 1);
+}
+
+void QuickSaleTab::showDiscountTab(DiscountScope scope)
+{
+    m_till.keypad.target = scope == DiscountScope::Line ? KeypadTarget::EditIndirim : KeypadTarget::EditIndirim1;
+    m_till.keypad.buffer.clear();
+    discountBoxes(scope).percent->setFocus();
+}
+
+void QuickSaleTab::discountTyped(DiscountScope scope)
+{
+    const DiscountBoxes boxes = discountBoxes(scope);
+    const QString text = boxes.percent->text();
+    const QString corrected = CorrectedDiscountText(text);
+    if (corrected != text) {
+        boxes.percent->setText(corrected); // shown again from the corrected text
+        return;
+    }
+    boxes.amount->clear();
+    boxes.discounted->clear();
+    const DiscountPreview preview = PreviewDiscount(m_till.basket, scope, text);
+    if (!preview.warning.isEmpty()) {
+        Warning(preview.warning, m_shell.mainWidget());
+        return;
+    }
+    if (!preview.amount || !preview.discounted)
+        return;
+    const QString currency = m_shell.session().settings().ParaBirimi;
+    boxes.amount->setText(preview.amount->toDisplay(currency));
+    boxes.discounted->setText(preview.discounted->toDisplay(currency));
+}
+
+void QuickSaleTab::applyDiscount(DiscountScope scope)
+{
+    const DiscountBoxes boxes = discountBoxes(scope);
+    if (boxes.discounted->text().isEmpty())
+        return;
+    try {
+        ApplyDiscount(m_till.basket, scope, boxes.percent->text());
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsind_"), e);
+    }
+    BitBtn28Click();
+    basketChanged();
+}
+
+void QuickSaleTab::BitBtn28Click()
+{
+    m_till.keypad.target.clear();
+    PageControl7->setCurrentWidget(TabSheetSatis);
+}
+
+bool QuickSaleTab::discountKey(QLineEdit* box, QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        applyDiscount(box == EditIndirim ? DiscountScope::Line : DiscountScope::Sale);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        BitBtn28Click();
+        EditBarkod->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_E)
+        return true;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    // Of the characters only digits and one comma go in.
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    const QChar c = typed.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;
+    return !(c == QLatin1Char(',') && !box->text().contains(QLatin1Char(',')));
 }
 
 std::optional<PostedQuickSale> QuickSaleTab::sell(const QString& kind, std::optional<QDate> creditDueDate)
@@ -557,6 +753,16 @@ void QuickSaleTab::printReceipt(const PostedQuickSale& sale)
 
 bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == EditIndirim || watched == EditIndirim1) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            m_till.keypad.target = box == EditIndirim ? KeypadTarget::EditIndirim : KeypadTarget::EditIndirim1;
+            m_till.keypad.buffer.clear();
+        }
+        if (event->type() == QEvent::KeyPress)
+            return discountKey(box, static_cast<QKeyEvent*>(event));
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // The box the scanner types into shows that it has the focus.
         const EntryColour colour = event->type() == QEvent::FocusIn ? EntryColour::SkyBlue : EntryColour::Default;
@@ -604,11 +810,19 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
     auto* tab = new QuickSaleTab(shell);
     shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); });
     // The payment keys of the till.
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] { tab->SpeedNakitClick(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F2), [tab] { tab->SpeedKKartiClick(); });
+    // F1 and F2 only on the sale page; the others refuse on the discount page.
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] {
+        if (!tab->onDiscountPage())
+            tab->SpeedNakitClick();
+    });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F2), [tab] {
+        if (!tab->onDiscountPage())
+            tab->SpeedKKartiClick();
+    });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F3), [tab] { tab->SpeedNakitKKartiClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F4), [tab] { tab->SpeedVeresiyeClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F5), [tab] { tab->SpeedBekleClick(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, Qt::Key_T), [tab] { tab->CtrlT(); });
     SetTillStockHandOver([tab, &shell](qint64 stockId) {
         if (const std::optional<FoundStock> stock =
                 FindStock(*shell.session().db(), QStringLiteral("StokNo"), QString::number(stockId)))

@@ -2,6 +2,7 @@
 
 #include "quick_sale/QuickSalePosting.h"
 #include "quick_sale/Till.h"
+#include "quick_sale/TillDiscount.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -12,6 +13,8 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
+class QTabWidget;
 class QTableView;
 class QTimer;
 
@@ -84,6 +87,18 @@ public:
     // the settings, the basket cleared. Nothing for an empty basket.
     std::optional<PostedQuickSale> sell(const QString& kind, std::optional<QDate> creditDueDate = std::nullopt);
 
+    // The discount page: opened on a basket with lines (Ctrl+T), on its
+    // line tab; Ctrl+T there switches between the line and the sale tab.
+    void SpeedIndirimClick();
+    void CtrlT();
+    bool onDiscountPage() const;
+    // Apply the percent to the current line / to every line, then back to
+    // the sale page; nothing while the discounted total is empty.
+    void BitBtn29Click() { applyDiscount(DiscountScope::Line); }
+    void BitBtn31Click() { applyDiscount(DiscountScope::Sale); }
+    // Back to the sale page (BitBtn28, BitBtn30, Esc).
+    void BitBtn28Click();
+
     // --- controls -------------------------------------------------------------
     QLineEdit* DBEdit28 = nullptr; // the sale total
     QWidget* Panel80 = nullptr;    // the entry panel
@@ -91,7 +106,25 @@ public:
     QLineEdit* EditBarkod = nullptr;
     QLineEdit* EditStokNo = nullptr;
     QWidget* Panel93 = nullptr;    // the frame around the basket
+    QStackedWidget* PageControl7 = nullptr; // the sale page and the discount page
+    QWidget* TabSheetSatis = nullptr;
+    QWidget* TabSheetindirim = nullptr;
     QTableView* DBGridHizliSatis = nullptr;
+    QTabWidget* PageControl9 = nullptr;     // "Ürüne İndirim Uygula", "Satış Toplamına İndirim Uygula"
+    // The line tab: its total, the percent, the discount and the discounted
+    // total, apply and back; the same for the sale tab.
+    QLineEdit* Edit7 = nullptr;
+    QLineEdit* EditIndirim = nullptr;
+    QLineEdit* Edit25 = nullptr;
+    QLineEdit* Edit11 = nullptr;
+    QPushButton* BitBtn29 = nullptr;
+    QPushButton* BitBtn28 = nullptr;
+    QLineEdit* Edit9 = nullptr;
+    QLineEdit* EditIndirim1 = nullptr;
+    QLineEdit* Edit27 = nullptr;
+    QLineEdit* Edit26 = nullptr;
+    QPushButton* BitBtn31 = nullptr;
+    QPushButton* BitBtn30 = nullptr;
     QTimer* TimerHizliSatisUrunBulunamadi = nullptr;
     // The payment keys "F1" to "F5".
     QPushButton* SpeedNakit = nullptr;
@@ -119,6 +152,19 @@ private:
     // The due-date dialog; nothing when cancelled.
     std::optional<QDate> askCreditDueDate();
     QPushButton* paymentButton(const QString& kind) const;
+    // True, with "İndirim Bölümünden Çıkılmalıdır.", on the discount page.
+    bool refusedOnDiscountPage();
+    // The discount page's parts.
+    struct DiscountBoxes {
+        QLineEdit *total, *percent, *amount, *discounted;
+    };
+    DiscountBoxes discountBoxes(DiscountScope scope) const;
+    QWidget* makeDiscountTab(DiscountScope scope);
+    void showDiscountTab(DiscountScope scope);
+    void discountTyped(DiscountScope scope);
+    void applyDiscount(DiscountScope scope);
+    // The key filter of the percent boxes; true when the key is taken.
+    bool discountKey(QLineEdit* box, QKeyEvent* event);
 
     Shell& m_shell;
     Till m_till;

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -270,4 +272,93 @@ TEST_F(QuickSaleTabTest, PaymentKeysWithoutACustomerGoOnOnlyWithOneChosenNow)
     EXPECT_EQ(QStringLiteral("0"), text("select count(*) from Fatura"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(till->SpeedNakit->isEnabled());
+}
+
+TEST_F(QuickSaleTabTest, CtrlTOpensTheDiscountPageWhosePreviewIsWhatApplyingStores)
+{
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget()) << "nothing to discount";
+
+    scan("8690000000011");
+    scan("8690000000011"); // 2 × 5,00
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(till->TabSheetindirim, till->PageControl7->currentWidget());
+    EXPECT_EQ(0, till->PageControl9->currentIndex());
+    EXPECT_EQ(KeypadTarget::EditIndirim, till->till().keypad.target);
+    EXPECT_EQ(QStringLiteral("10,00 ₺"), till->Edit7->text());
+
+    // Only digits and one comma, at most four characters, at most 99,9.
+    QTest::keyClicks(till->EditIndirim, QStringLiteral("150"));
+    EXPECT_EQ(QStringLiteral("99,9"), till->EditIndirim->text());
+    EXPECT_EQ(QStringLiteral("9,99 ₺"), till->Edit25->text());
+    EXPECT_EQ(QStringLiteral("0,01 ₺"), till->Edit11->text());
+    till->EditIndirim->clear();
+    QTest::keyClicks(till->EditIndirim, QStringLiteral("1a,E5,"));
+    EXPECT_EQ(QStringLiteral("1,5"), till->EditIndirim->text());
+    till->EditIndirim->clear();
+    QTest::keyClicks(till->EditIndirim, QStringLiteral("15"));
+    EXPECT_EQ(QStringLiteral("1,50 ₺"), till->Edit25->text());
+    EXPECT_EQ(QStringLiteral("8,50 ₺"), till->Edit11->text());
+    QTest::keyClick(till->EditIndirim, Qt::Key_Return);
+    EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget());
+    EXPECT_TRUE(till->till().keypad.target.isEmpty());
+    EXPECT_EQ(QStringLiteral("15,00"), till->DBGridHizliSatis->model()->index(0, 4).data().toString());
+    EXPECT_EQ(QStringLiteral("8,50 ₺"), till->DBGridHizliSatis->model()->index(0, 5).data().toString());
+    EXPECT_EQ(QStringLiteral("8,50 ₺"), till->DBEdit28->text());
+
+    // The discounted line again: the preview starts from 2 × 5,00, as
+    // applying does.
+    till->BitBtn29->click();
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(QStringLiteral("10,00 ₺"), till->Edit7->text());
+    EXPECT_EQ(QStringLiteral("15"), till->EditIndirim->text());
+    EXPECT_TRUE(till->Edit11->text().isEmpty());
+    till->BitBtn29->click();
+    EXPECT_EQ(till->TabSheetindirim, till->PageControl7->currentWidget()) << "no discounted total, nothing applied";
+    till->EditIndirim->setText(QStringLiteral("20"));
+    EXPECT_EQ(QStringLiteral("8,00 ₺"), till->Edit11->text());
+    till->BitBtn29->click();
+    EXPECT_EQ(QStringLiteral("8,00 ₺"), till->DBGridHizliSatis->model()->index(0, 5).data().toString());
+
+    // Ctrl+T on the page switches to the sale's tab, where the lines are
+    // discounted together; Esc goes back without applying.
+    scan("8690000000028"); // 3,25
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(till->EditIndirim, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(1, till->PageControl9->currentIndex());
+    EXPECT_EQ(KeypadTarget::EditIndirim1, till->till().keypad.target);
+    EXPECT_EQ(QStringLiteral("13,25 ₺"), till->Edit9->text());
+    QTest::keyClicks(till->EditIndirim1, QStringLiteral("10"));
+    EXPECT_EQ(QStringLiteral("1,32 ₺"), till->Edit27->text()) << "1,00 and 0,32, each line rounded";
+    EXPECT_EQ(QStringLiteral("11,93 ₺"), till->Edit26->text());
+    QTest::keyClick(till->EditIndirim1, Qt::Key_Escape);
+    EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget());
+    EXPECT_EQ(QStringLiteral("11,25 ₺"), till->DBEdit28->text());
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(till->EditIndirim, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(till->Edit26->text().isEmpty()) << "the page opens without results";
+    till->EditIndirim1->clear();
+    QTest::keyClicks(till->EditIndirim1, QStringLiteral("10"));
+    QTest::keyClick(till->EditIndirim1, Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("11,93 ₺"), till->DBEdit28->text());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(QuickSaleTabTest, OnTheDiscountPageThePaymentKeysAndTheDeleteRefuse)
+{
+    scan("8690000000011");
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(till->onDiscountPage());
+    // F1 and F2 work on the sale page only; F3 to F5 and the delete say why.
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5})
+        QTest::keyClick(till->EditIndirim, key);
+    till->deleteCurrentLine();
+    EXPECT_EQ(QStringList(4, TillDiscountText::LeaveDiscountPage), messages);
+    EXPECT_EQ(QStringLiteral("0"), text("select count(*) from Fatura"));
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_TRUE(till->till().held.empty());
+
+    till->BitBtn28->click();
+    QTest::keyClick(till->EditBarkod, Qt::Key_F1);
+    EXPECT_EQ(QStringLiteral("1"), text("select count(*) from Fatura"));
 }
