@@ -4,6 +4,7 @@
 #include "accounts/windows/AccountPicker.h"
 #include "platform/ReceiptPort.h"
 #include "quick_sale/ItemEntry.h"
+#include "quick_sale/QuickSaleKeypad.h"
 #include "quick_sale/QuickSaleReceipt.h"
 #include "quick_sale/TillPayment.h"
 #include "quick_sale/TillSetup.h"
@@ -59,6 +60,25 @@ QString colourStyle(EntryColour colour)
     }
     return QString();
 }
+
+// Hands every key press of the application to `onKey` first: installed on
+// the application it runs before the main window's key map.
+class KeyHook : public QObject {
+public:
+    KeyHook(std::function<bool(QObject*, QKeyEvent*)> onKey, QObject* parent)
+        : QObject(parent), m_onKey(std::move(onKey))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && m_onKey(watched, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QObject*, QKeyEvent*)> m_onKey;
+};
 
 } // namespace
 
@@ -241,8 +261,13 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     discountPage->addStretch();
     PageControl7->addWidget(TabSheetSatis);
     PageControl7->addWidget(TabSheetindirim);
+    m_discountPageKeys = new KeyHook([this](QObject* watched, QKeyEvent* key) { return discountPageKey(watched, key); },
+                                     this);
     frame->addWidget(PageControl7);
-    layout->addWidget(Panel93, 1);
+    auto* basketRow = new QHBoxLayout;
+    basketRow->addWidget(Panel93, 1);
+    basketRow->addWidget(makeToolColumn());
+    layout->addLayout(basketRow, 1);
 
     TimerHizliSatisUrunBulunamadi = new QTimer(this);
     TimerHizliSatisUrunBulunamadi->setSingleShot(true);
@@ -268,6 +293,43 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     for (QLineEdit* box : {EditBarkod, EditStokNo})
         box->installEventFilter(this);
     basketChanged();
+}
+
+QWidget* QuickSaleTab::makeToolColumn()
+{
+    Panel92 = new QWidget(this);
+    Panel92->setObjectName(QStringLiteral("Panel92"));
+    auto* column = new QVBoxLayout(Panel92);
+    column->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        QPushButton** button;
+        const char* caption;
+        const char* hint;
+        void (QuickSaleTab::*click)();
+    } tools[] = {
+        {&SpeedPrior, "▲", "Bir Önceki Kayıt", &QuickSaleTab::SpeedPriorClick},
+        {&SpeedNext, "▼", "Bir Sonraki Kayıt", &QuickSaleTab::SpeedNextClick},
+        {&SpeedStokBul, "Bul", "Stok Seç  Ctrl+B\nEklenen Kayıt Adedi Ctrl+Space", &QuickSaleTab::SpeedStokBulClick},
+        {&SpeedSil, "Sil", "Kayıt Sil Ctrl+S - Satış İptal (  Basılı Tut )", &QuickSaleTab::deleteCurrentLine},
+        {&SpeedArttir, "+", "Miktar Arttır Ctrl+A\nShift+Fare Tekerlek", &QuickSaleTab::SpeedArttirClick},
+        {&SpeedAzalt, "−", "Miktar Azalt Ctrl+Z\nShift+Fare Tekerlek", &QuickSaleTab::SpeedAzaltClick},
+        {&SpeedIndirim, "%", "İndirim Uygula Ctrl+T", &QuickSaleTab::SpeedIndirimClick},
+    };
+    for (const auto& t : tools) {
+        *t.button = new QPushButton(QString::fromUtf8(t.caption), Panel92);
+        (*t.button)->setToolTip(QString::fromUtf8(t.hint));
+        (*t.button)->setFocusPolicy(Qt::NoFocus);
+        connect(*t.button, &QPushButton::clicked, this, t.click);
+        column->addWidget(*t.button);
+    }
+    column->addStretch();
+    TimerHizliSatisSatisIptal = new QTimer(this);
+    TimerHizliSatisSatisIptal->setSingleShot(true);
+    TimerHizliSatisSatisIptal->setInterval(1000);
+    connect(TimerHizliSatisSatisIptal, &QTimer::timeout, this, &QuickSaleTab::cancelSale);
+    connect(SpeedSil, &QPushButton::pressed, TimerHizliSatisSatisIptal, qOverload<>(&QTimer::start));
+    connect(SpeedSil, &QPushButton::released, TimerHizliSatisSatisIptal, &QTimer::stop);
+    return Panel92;
 }
 
 QuickSaleTab::~QuickSaleTab()
@@ -398,6 +460,63 @@ void QuickSaleTab::deleteCurrentLine()
     } catch (const std::exception& e) {
         m_shell.ReportError(QStringLiteral("1hsss_"), e);
     }
+    basketChanged();
+}
+
+void QuickSaleTab::moveCurrentLine(int step)
+{
+    TillBasket& basket = m_till.basket;
+    if (basket.isEmpty() || onDiscountPage())
+        return;
+    const int next = basket.current + step;
+    if (next < 0 || next >= int(basket.lines.size()))
+        return;
+    try {
+        // The line left behind is checked first.
+        show(RecomputeBasketTotals(basket), nullptr);
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsgit_"), e);
+    }
+    basket.current = next;
+    basketChanged();
+}
+
+void QuickSaleTab::SpeedStokBulClick()
+{
+    // The picker hands a choice to the till while it shows (takeStock).
+    if (!onDiscountPage())
+        PickStock(m_shell);
+}
+
+void QuickSaleTab::quantityKey(TillFeedback (*key)(Till&))
+{
+    if (m_till.basket.isEmpty() || onDiscountPage())
+        return;
+    try {
+        show(key(m_till), nullptr);
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsmik_"), e);
+    }
+    basketChanged();
+}
+
+void QuickSaleTab::SpeedArttirClick()
+{
+    quantityKey(&IncrementBasketQuantity);
+}
+
+void QuickSaleTab::SpeedAzaltClick()
+{
+    quantityKey(&DecrementBasketQuantity);
+}
+
+void QuickSaleTab::cancelSale()
+{
+    if (onDiscountPage() || m_till.basket.isEmpty())
+        return;
+    m_till.basket.lines.clear();
+    m_till.basket.current = -1;
+    m_till.basket.genel_toplam = Money();
     basketChanged();
 }
 
@@ -584,6 +703,9 @@ void QuickSaleTab::SpeedIndirimClick()
     for (QLineEdit* box : {Edit25, Edit11, Edit26, Edit27})
         box->clear();
     PageControl7->setCurrentWidget(TabSheetindirim);
+    // Enter and Esc belong to the page while it shows, before the main
+    // window's keys (whose Esc would close the window).
+    qApp->installEventFilter(m_discountPageKeys);
     {
         const QSignalBlocker quiet(PageControl9);
         PageControl9->setCurrentIndex(0);
@@ -649,13 +771,17 @@ void QuickSaleTab::BitBtn28Click()
 {
     m_till.keypad.target.clear();
     PageControl7->setCurrentWidget(TabSheetSatis);
+    qApp->removeEventFilter(m_discountPageKeys);
 }
 
-bool QuickSaleTab::discountKey(QLineEdit* box, QKeyEvent* event)
+bool QuickSaleTab::discountPageKey(QObject* watched, QKeyEvent* event)
 {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window() || !onDiscountPage())
+        return false;
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        applyDiscount(box == EditIndirim ? DiscountScope::Line : DiscountScope::Sale);
+        applyDiscount(PageControl9->currentIndex() == 0 ? DiscountScope::Line : DiscountScope::Sale);
         return true;
     }
     if (key == Qt::Key_Escape) {
@@ -663,7 +789,12 @@ bool QuickSaleTab::discountKey(QLineEdit* box, QKeyEvent* event)
         EditBarkod->setFocus();
         return true;
     }
-    if (key == Qt::Key_E)
+    return false;
+}
+
+bool QuickSaleTab::discountKey(QLineEdit* box, QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_E)
         return true;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
@@ -774,7 +905,8 @@ bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
             m_till.keypad.target = watched == EditBarkod ? KeypadTarget::EditBarkod : KeypadTarget::EditStokNo;
         showIndicators();
     }
-    if (event->type() != QEvent::KeyPress || (watched != EditBarkod && watched != EditStokNo))
+    // The entry boxes' keys work on the sale page only.
+    if (event->type() != QEvent::KeyPress || (watched != EditBarkod && watched != EditStokNo) || onDiscountPage())
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -823,6 +955,17 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F4), [tab] { tab->SpeedVeresiyeClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F5), [tab] { tab->SpeedBekleClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, Qt::Key_T), [tab] { tab->CtrlT(); });
+    // The tool column.
+    const struct {
+        Qt::Key key;
+        QPushButton* button;
+    } tools[] = {{Qt::Key_B, tab->SpeedStokBul},
+                 {Qt::Key_S, tab->SpeedSil},
+                 {Qt::Key_A, tab->SpeedArttir},
+                 {Qt::Key_Z, tab->SpeedAzalt}};
+    for (const auto& t : tools)
+        shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, t.key),
+                         [button = t.button] { button->click(); });
     SetTillStockHandOver([tab, &shell](qint64 stockId) {
         if (const std::optional<FoundStock> stock =
                 FindStock(*shell.session().db(), QStringLiteral("StokNo"), QString::number(stockId)))

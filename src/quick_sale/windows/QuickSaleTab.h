@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,8 +70,17 @@ public:
     void EditStokNoEnter(bool fromBarcodeBox);
     // A stock the shared picker chose while the till is open.
     void takeStock(const FoundStock& stock);
-    // Deletes the current basket line.
+    // Deletes the current basket line (SpeedSil, Ctrl+S, the grid's button
+    // column); refused on the discount page.
     void deleteCurrentLine();
+    // The tool column, on the sale page: the previous and the next line,
+    // the stock picker (Ctrl+B) whose choice goes into the basket, one more
+    // or one less of the current line (Ctrl+A, Ctrl+Z).
+    void SpeedPriorClick() { moveCurrentLine(-1); }
+    void SpeedNextClick() { moveCurrentLine(1); }
+    void SpeedStokBulClick();
+    void SpeedArttirClick();
+    void SpeedAzaltClick();
     // The payment keys F1 cash, F2 card, F3 cash and card, F4 credit: the
     // customer (the account list's current account, or one chosen now), a
     // basket with lines, for F3 the split parts and for F4 the due date,
@@ -134,6 +144,17 @@ public:
     QPushButton* SpeedBekle = nullptr;
     // Blinks SpeedBekle while a sale is held.
     QTimer* TimerHizliSatisBeklemede = nullptr;
+    // The tool column beside the basket.
+    QWidget* Panel92 = nullptr;
+    QPushButton* SpeedPrior = nullptr;
+    QPushButton* SpeedNext = nullptr;
+    QPushButton* SpeedStokBul = nullptr;
+    QPushButton* SpeedSil = nullptr;
+    QPushButton* SpeedArttir = nullptr;
+    QPushButton* SpeedAzalt = nullptr;
+    QPushButton* SpeedIndirim = nullptr;
+    // Held down on SpeedSil for a second, it empties the basket.
+    QTimer* TimerHizliSatisSatisIptal = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +164,12 @@ private:
     // into.
     void show(const TillFeedback& feedback, QLineEdit* typedBox);
     void basketChanged();
+    void moveCurrentLine(int step);
+    // The hold-to-cancel: every line goes, on the sale page.
+    void cancelSale();
+    // A quantity key's outcome shown, on the sale page only.
+    void quantityKey(TillFeedback (*key)(Till&));
+    QWidget* makeToolColumn();
     void showIndicators();
     void printReceipt(const PostedQuickSale& sale);
     // A customer on the account list, or one chosen now; false when none.
@@ -165,12 +192,16 @@ private:
     void applyDiscount(DiscountScope scope);
     // The key filter of the percent boxes; true when the key is taken.
     bool discountKey(QLineEdit* box, QKeyEvent* event);
+    // Enter applies the shown tab, Esc goes back: any key press of the main
+    // window while the discount page shows.
+    bool discountPageKey(QObject* watched, QKeyEvent* event);
 
     Shell& m_shell;
     Till m_till;
     EntryIndicators m_indicators;
     BasketModel* m_model = nullptr;
     bool m_setUp = false;
+    QObject* m_discountPageKeys = nullptr; // on the application while the discount page shows
 };
 
 // Installs the till tab on the main window.

@@ -362,3 +362,98 @@ TEST_F(QuickSaleTabTest, OnTheDiscountPageThePaymentKeysAndTheDeleteRefuse)
     QTest::keyClick(till->EditBarkod, Qt::Key_F1);
     EXPECT_EQ(QStringLiteral("1"), text("select count(*) from Fatura"));
 }
+
+TEST_F(QuickSaleTabTest, TheToolColumnKeysMoveChangeDeleteAndPick)
+{
+    const struct {
+        QPushButton* button;
+        const char* hint;
+    } hints[] = {
+        {till->SpeedPrior, "Bir Önceki Kayıt"},
+        {till->SpeedNext, "Bir Sonraki Kayıt"},
+        {till->SpeedStokBul, "Stok Seç  Ctrl+B\nEklenen Kayıt Adedi Ctrl+Space"},
+        {till->SpeedSil, "Kayıt Sil Ctrl+S - Satış İptal (  Basılı Tut )"},
+        {till->SpeedArttir, "Miktar Arttır Ctrl+A\nShift+Fare Tekerlek"},
+        {till->SpeedAzalt, "Miktar Azalt Ctrl+Z\nShift+Fare Tekerlek"},
+        {till->SpeedIndirim, "İndirim Uygula Ctrl+T"},
+    };
+    for (const auto& h : hints)
+        EXPECT_EQ(QString::fromUtf8(h.hint), h.button->toolTip());
+
+    scan("8690000000011");
+    scan("8690000000028");
+    scan("8690000000035"); // EKMEK, SÜT, TÜP; TÜP current
+    // To the tab itself: a line edit would take Ctrl+A and Ctrl+Z for its
+    // own while the test window has no focus widget.
+    const auto ctrl = [this](Qt::Key key) {
+        return [this, key] { QTest::keyClick(till, key, Qt::ControlModifier); };
+    };
+    const auto press = [](QPushButton* button) { return [button] { button->click(); }; };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int rows;
+        const char* current; // the current line's name and quantity
+    } steps[] = {
+        {"Ctrl+A", ctrl(Qt::Key_A), 3, "TÜP 2,00"},
+        {"Ctrl+Z", ctrl(Qt::Key_Z), 3, "TÜP 1,00"},
+        {"Ctrl+Z on 1", ctrl(Qt::Key_Z), 3, "TÜP 1,00"},
+        {"next on the last", press(till->SpeedNext), 3, "TÜP 1,00"},
+        {"prior", press(till->SpeedPrior), 3, "SÜT 1,00"},
+        {"prior", press(till->SpeedPrior), 3, "EKMEK 1,00"},
+        {"prior on the first", press(till->SpeedPrior), 3, "EKMEK 1,00"},
+        {"next", press(till->SpeedNext), 3, "SÜT 1,00"},
+        {"Ctrl+S", ctrl(Qt::Key_S), 2, "TÜP 1,00"}, // SÜT deleted
+        // On the discount page the tool keys do nothing; the delete says why.
+        {"Ctrl+T", ctrl(Qt::Key_T), 2, "TÜP 1,00"},
+        {"Ctrl+A on the discount page", ctrl(Qt::Key_A), 2, "TÜP 1,00"},
+        {"Ctrl+Z on the discount page", ctrl(Qt::Key_Z), 2, "TÜP 1,00"},
+        {"prior on the discount page", press(till->SpeedPrior), 2, "TÜP 1,00"},
+        {"Ctrl+B on the discount page", ctrl(Qt::Key_B), 2, "TÜP 1,00"},
+        {"Ctrl+S on the discount page", ctrl(Qt::Key_S), 2, "TÜP 1,00"},
+        {"back", press(till->BitBtn28), 2, "TÜP 1,00"},
+        // The stock chosen in the picker goes into the basket.
+        {"Ctrl+B",
+         [this] {
+             whenShown<TFormCariStokGoster>([](TFormCariStokGoster& w) {
+                 ASSERT_TRUE(w.locateId(3));
+                 w.BitBtn3Click();
+             });
+             QTest::keyClick(till, Qt::Key_B, Qt::ControlModifier);
+         },
+         2, "TÜP 2,00"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        QAbstractItemModel* grid = till->DBGridHizliSatis->model();
+        EXPECT_EQ(s.rows, grid->rowCount()) << s.step;
+        const int row = till->DBGridHizliSatis->currentIndex().row();
+        EXPECT_EQ(QString::fromUtf8(s.current),
+                  grid->index(row, 1).data().toString() + QLatin1Char(' ') + grid->index(row, 2).data().toString())
+            << s.step;
+    }
+    EXPECT_EQ(QStringList{TillDiscountText::LeaveDiscountPage}, messages);
+    EXPECT_EQ(QStringLiteral("205,00 ₺"), till->DBEdit28->text());
+}
+
+TEST_F(QuickSaleTabTest, HoldingTheDeleteKeyForASecondEmptiesTheBasket)
+{
+    scan("8690000000011");
+    scan("8690000000028");
+    scan("8690000000035");
+    QTest::mousePress(till->SpeedSil, Qt::LeftButton);
+    ASSERT_TRUE(till->TimerHizliSatisSatisIptal->isActive());
+    for (int waited = 0; waited < 3000 && till->TimerHizliSatisSatisIptal->isActive(); waited += 20)
+        QTest::qWait(20);
+    QTest::mouseRelease(till->SpeedSil, Qt::LeftButton);
+    EXPECT_EQ(0, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("0,00 ₺"), till->DBEdit28->text());
+
+    // A short click deletes the current line only.
+    scan("8690000000011");
+    scan("8690000000028");
+    QTest::mouseClick(till->SpeedSil, Qt::LeftButton);
+    EXPECT_FALSE(till->TimerHizliSatisSatisIptal->isActive());
+    ASSERT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("EKMEK"), till->DBGridHizliSatis->model()->index(0, 1).data().toString());
+}
