@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -267,6 +268,7 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     auto* basketRow = new QHBoxLayout;
     basketRow->addWidget(Panel93, 1);
     basketRow->addWidget(makeToolColumn());
+    basketRow->addWidget(makeKeypadArea());
     layout->addLayout(basketRow, 1);
 
     TimerHizliSatisUrunBulunamadi = new QTimer(this);
@@ -292,6 +294,7 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
 
     for (QLineEdit* box : {EditBarkod, EditStokNo})
         box->installEventFilter(this);
+    DBGridHizliSatis->installEventFilter(this);
     basketChanged();
 }
 
@@ -332,6 +335,117 @@ QWidget* QuickSaleTab::makeToolColumn()
     return Panel92;
 }
 
+QWidget* QuickSaleTab::makeKeypadArea()
+{
+    Panel81 = new QWidget(this);
+    Panel81->setObjectName(QStringLiteral("Panel81"));
+    Panel81->setFixedWidth(216);
+    auto* area = new QVBoxLayout(Panel81);
+    area->setContentsMargins(0, 0, 0, 0);
+    PageControl8 = new QStackedWidget(Panel81);
+    const auto key = [](const QString& caption, QWidget* page) {
+        auto* button = new QPushButton(caption, page);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+
+    // F7: the banknotes, the tendered amount and the change.
+    auto* banknotes = new QWidget(PageControl8);
+    banknotes->setObjectName(QStringLiteral("TabSheet4"));
+    banknotes->setToolTip(QStringLiteral("F7"));
+    auto* notes = new QGridLayout(banknotes);
+    const int amounts[] = {5, 10, 20, 50, 100, 200};
+    for (int i = 0; i < 6; ++i) {
+        QPushButton* note = key(QString::number(amounts[i]), banknotes);
+        note->setObjectName(QStringLiteral("Speed_%1tl").arg(amounts[i]));
+        notes->addWidget(note, i / 2, i % 2);
+        connect(note, &QPushButton::clicked, this, [this, amount = amounts[i]] {
+            AddTenderedBanknote(m_till, Money::fromParts(amount, 0));
+            showTender();
+        });
+    }
+    DBEditAlinanPara = new QLineEdit(banknotes);
+    DBEditAlinanPara->setReadOnly(true);
+    DBEditAlinanPara->setAlignment(Qt::AlignRight);
+    DBEditAlinanPara->setToolTip(QStringLiteral("SİL - ALINAN PARA"));
+    DBEditParaUstu = new QLineEdit(banknotes);
+    DBEditParaUstu->setReadOnly(true);
+    DBEditParaUstu->setAlignment(Qt::AlignRight);
+    DBEditParaUstu->setFocusPolicy(Qt::NoFocus);
+    DBEditParaUstu->setToolTip(QStringLiteral("SİL - PARA ÜSTÜ"));
+    notes->addWidget(DBEditAlinanPara, 3, 0, 1, 2);
+    notes->addWidget(DBEditParaUstu, 4, 0, 1, 2);
+    DBEditAlinanPara->installEventFilter(this);
+    DBEditParaUstu->installEventFilter(this);
+
+    // F8: the digit pad.
+    auto* digits = new QWidget(PageControl8);
+    digits->setObjectName(QStringLiteral("TabSheet5"));
+    digits->setToolTip(QStringLiteral("F8"));
+    auto* pad = new QGridLayout(digits);
+    for (int d = 0; d <= 9; ++d) {
+        QPushButton* digit = key(QString::number(d), digits);
+        digit->setObjectName(QStringLiteral("Speed_%1").arg(d));
+        const int at = d == 0 ? 9 : d - 1;
+        pad->addWidget(digit, at / 3, at % 3);
+        connect(digit, &QPushButton::clicked, this, [this, d] { keypadKey(QString::number(d)); });
+    }
+    QPushButton* comma = key(QStringLiteral(","), digits);
+    QPushButton* remove = key(QStringLiteral("Sil"), digits);
+    Speed_enter = key(QStringLiteral("Enter"), digits);
+    Speed_enter->setEnabled(false);
+    Speed_Miktar_Fiyat = key(QStringLiteral("Miktar"), digits);
+    Speed_Miktar_Fiyat->setToolTip(QStringLiteral("F11"));
+    pad->addWidget(comma, 3, 1);
+    pad->addWidget(remove, 3, 2);
+    pad->addWidget(Speed_enter, 4, 0, 1, 3);
+    pad->addWidget(Speed_Miktar_Fiyat, 5, 0, 1, 3);
+    connect(comma, &QPushButton::clicked, this, &QuickSaleTab::keypadComma);
+    connect(remove, &QPushButton::clicked, this, [this] { keypadKey(QStringLiteral("Sil")); });
+    connect(Speed_enter, &QPushButton::clicked, this, [this] { keypadKey(QStringLiteral("Enter")); });
+    connect(Speed_Miktar_Fiyat, &QPushButton::clicked, this, &QuickSaleTab::SpeedMiktarFiyatClick);
+
+    // F9: the quantity keys of the current line.
+    auto* quantities = new QWidget(PageControl8);
+    quantities->setObjectName(QStringLiteral("TabSheet1"));
+    quantities->setToolTip(QStringLiteral("F9"));
+    auto* times = new QGridLayout(quantities);
+    const struct {
+        const char* caption;
+        int factor; // -1 one less, -2 one more
+    } factors[] = {{"x-", -1}, {"x+", -2}, {"x2", 2}, {"x3", 3}, {"x4", 4}, {"x5", 5}, {"x10", 10}, {"Sil", 0}};
+    int at = 0;
+    for (const auto& f : factors) {
+        QPushButton* button = key(QString::fromUtf8(f.caption), quantities);
+        times->addWidget(button, at / 2, at % 2);
+        ++at;
+        const int factor = f.factor;
+        connect(button, &QPushButton::clicked, this, [this, factor] {
+            if (factor == -1)
+                quantityKey(&DecrementBasketQuantity);
+            else if (factor == -2)
+                quantityKey(&IncrementBasketQuantity);
+            else
+                quantityKey([factor](Till& t) { return MultiplyBasketQuantity(t, factor); });
+        });
+    }
+
+    PageControl8->addWidget(banknotes);
+    PageControl8->addWidget(digits);
+    PageControl8->addWidget(quantities);
+    PageControl8->setCurrentIndex(1);
+    connect(PageControl8, &QStackedWidget::currentChanged, this, [this] { m_till.keypad.buffer.clear(); });
+    area->addWidget(PageControl8, 1);
+    Panel91 = new QPushButton(QStringLiteral("Ferlo Pro"), Panel81);
+    Panel91->setToolTip(QStringLiteral("F7 - F8 - F9"));
+    Panel91->setFocusPolicy(Qt::NoFocus);
+    connect(Panel91, &QPushButton::clicked, this,
+            [this] { showKeypadPage((PageControl8->currentIndex() + 1) % PageControl8->count()); });
+    area->addWidget(Panel91);
+    showTender();
+    return Panel81;
+}
+
 QuickSaleTab::~QuickSaleTab()
 {
     SetTillStockHandOver({});
@@ -364,6 +478,7 @@ void QuickSaleTab::basketChanged()
     }
     m_till.basket.current = current;
     DBEdit28->setText(m_till.basket.genel_toplam.toDisplay(m_shell.session().settings().ParaBirimi));
+    showTender();
 }
 
 void QuickSaleTab::showIndicators()
@@ -488,7 +603,7 @@ void QuickSaleTab::SpeedStokBulClick()
         PickStock(m_shell);
 }
 
-void QuickSaleTab::quantityKey(TillFeedback (*key)(Till&))
+void QuickSaleTab::quantityKey(const std::function<TillFeedback(Till&)>& key)
 {
     if (m_till.basket.isEmpty() || onDiscountPage())
         return;
@@ -508,6 +623,136 @@ void QuickSaleTab::SpeedArttirClick()
 void QuickSaleTab::SpeedAzaltClick()
 {
     quantityKey(&DecrementBasketQuantity);
+}
+
+// --- the keypad area --------------------------------------------------------------------
+
+void QuickSaleTab::showKeypadPage(int page)
+{
+    PageControl8->setCurrentIndex(page);
+}
+
+void QuickSaleTab::F7()
+{
+    showKeypadPage(0);
+    DBEditAlinanParaEnter();
+}
+
+void QuickSaleTab::F8()
+{
+    showKeypadPage(1);
+    const QString& target = m_till.keypad.target;
+    if (target == KeypadTarget::EditStokNo) {
+        EditStokNo->setFocus();
+    } else if (target == KeypadTarget::EditBarkod) {
+        EditBarkod->setFocus();
+    } else {
+        DBGridHizliSatisEnter();
+        Speed_Miktar_Fiyat->setText(QStringLiteral("Miktar"));
+        m_till.keypad.mode = BasketEntryMode::Miktar;
+    }
+}
+
+void QuickSaleTab::keypadKey(const QString& key)
+{
+    const QString& target = m_till.keypad.target;
+    QLineEdit* box = target == KeypadTarget::EditBarkod     ? EditBarkod
+                     : target == KeypadTarget::EditStokNo   ? EditStokNo
+                     : target == KeypadTarget::EditIndirim  ? EditIndirim
+                     : target == KeypadTarget::EditIndirim1 ? EditIndirim1
+                                                            : nullptr;
+    const KeypadResult r = ApplyQuickSaleKey(m_till, key, box ? box->text() : QString());
+    if (box && r.boxText)
+        box->setText(*r.boxText);
+    if (box && r.focusTarget)
+        box->setFocus();
+    if (r.targetSkyBlue && target == KeypadTarget::DBGridHizliSatis) {
+        m_indicators.frame = EntryColour::SkyBlue;
+        showIndicators();
+    }
+    show(r.feedback, nullptr);
+    basketChanged();
+    // Enter then runs the entry box's own Enter: the look-up.
+    if (key == QLatin1String("Enter") && box && (box == EditBarkod || box == EditStokNo) && !box->text().isEmpty()) {
+        box->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+void QuickSaleTab::keypadComma()
+{
+    m_till.keypad.commaPending = true;
+    keypadKey(QString());
+}
+
+void QuickSaleTab::DBEditAlinanParaEnter()
+{
+    m_till.keypad.buffer.clear();
+    m_till.keypad.target = KeypadTarget::DBEditAlinanPara;
+    m_indicators.frame = m_indicators.barcodeBox = m_indicators.stockNumberBox = EntryColour::Default;
+    showIndicators();
+    DBEditAlinanPara->setStyleSheet(colourStyle(EntryColour::SkyBlue));
+    DBEditAlinanPara->setFocus();
+    TillBasket& b = m_till.basket;
+    b.TenderedBanknoteTotal = Money();
+    b.AlinanPara = b.ParaUstu = Money();
+    showTender();
+}
+
+void QuickSaleTab::DBGridHizliSatisEnter()
+{
+    m_till.keypad.target = KeypadTarget::DBGridHizliSatis;
+    m_till.keypad.buffer.clear();
+    m_indicators.frame = EntryColour::SkyBlue;
+    m_indicators.barcodeBox = m_indicators.stockNumberBox = EntryColour::Default;
+    showIndicators();
+    DBEditAlinanPara->setStyleSheet(QString());
+}
+
+void QuickSaleTab::SpeedMiktarFiyatClick()
+{
+    if (onDiscountPage())
+        return;
+    m_till.keypad.buffer.clear();
+    const bool toPrice = m_till.keypad.mode == BasketEntryMode::Miktar;
+    m_till.keypad.mode = toPrice ? BasketEntryMode::BirimFiyat : BasketEntryMode::Miktar;
+    Speed_Miktar_Fiyat->setText(toPrice ? QStringLiteral("Birim Fiyat") : QStringLiteral("Miktar"));
+    DBGridHizliSatis->setFocus();
+}
+
+void QuickSaleTab::showTender()
+{
+    const TillBasket& b = m_till.basket;
+    // A wide keypad area has room for the currency.
+    const bool wide = Panel81->width() > 254;
+    const QString currency = m_shell.session().settings().ParaBirimi;
+    const auto shown = [&](const std::optional<Money>& amount) {
+        const Money m = amount.value_or(Money());
+        return wide ? m.toDisplay(currency) : m.toGroupedText();
+    };
+    DBEditAlinanPara->setText(shown(b.AlinanPara));
+    DBEditParaUstu->setText(shown(b.ParaUstu));
+}
+
+bool QuickSaleTab::typedKeypadKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        keypadKey(QString::number(key - Qt::Key_0));
+        return true;
+    }
+    if (key == Qt::Key_Comma) {
+        keypadComma();
+        return true;
+    }
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        keypadKey(QStringLiteral("Sil"));
+        return true;
+    }
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        m_till.keypad.buffer.clear();
+    return false;
 }
 
 void QuickSaleTab::cancelSale()
@@ -894,8 +1139,37 @@ bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
             return discountKey(box, static_cast<QKeyEvent*>(event));
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // The box the scanner types into shows that it has the focus.
+    if (watched == DBEditAlinanPara || watched == DBEditParaUstu || watched == DBGridHizliSatis) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (watched == DBEditParaUstu) {
+                TillBasket& b = m_till.basket;
+                b.TenderedBanknoteTotal = Money();
+                b.AlinanPara = b.ParaUstu = Money();
+                showTender();
+            } else if (watched == DBEditAlinanPara) {
+                DBEditAlinanParaEnter();
+            }
+        }
+        if (event->type() == QEvent::FocusIn && watched == DBGridHizliSatis)
+            DBGridHizliSatisEnter();
+        if (event->type() == QEvent::KeyPress && watched != DBEditParaUstu) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab) {
+                if (watched == DBEditAlinanPara && !onDiscountPage())
+                    DBGridHizliSatis->setFocus();
+                else
+                    EditBarkod->setFocus();
+                return true;
+            }
+            return typedKeypadKey(key);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && (watched == EditBarkod || watched == EditStokNo)) {
+        // The box the scanner types into shows that it has the focus, and
+        // the digit pad's Enter works for it.
+        Speed_enter->setEnabled(event->type() == QEvent::FocusIn);
         const EntryColour colour = event->type() == QEvent::FocusIn ? EntryColour::SkyBlue : EntryColour::Default;
         if (watched == EditBarkod && m_indicators.barcodeBox != EntryColour::Red)
             m_indicators.barcodeBox = colour;
@@ -955,6 +1229,12 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F4), [tab] { tab->SpeedVeresiyeClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F5), [tab] { tab->SpeedBekleClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, Qt::Key_T), [tab] { tab->CtrlT(); });
+    // The keypad area.
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F7), [tab] { tab->F7(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F8), [tab] { tab->F8(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F9), [tab] { tab->showKeypadPage(2); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F11),
+                     [tab] { tab->Speed_Miktar_Fiyat->click(); });
     // The tool column.
     const struct {
         Qt::Key key;

@@ -81,6 +81,22 @@ public:
     void SpeedStokBulClick();
     void SpeedArttirClick();
     void SpeedAzaltClick();
+
+    // The keypad area: F7 the banknotes and the tendered amount, F8 the
+    // digit pad, F9 the quantity keys; Panel91 shows the next page.
+    void showKeypadPage(int page);
+    void F7();
+    void F8();
+    // A key of the digit pad, the tendered-amount box or the basket grid
+    // ("0".."9", "Sil", "Enter", or the comma) for the keypad's target.
+    void keypadKey(const QString& key);
+    void keypadComma();
+    // The tendered-amount box taken: the tender starts again from 0.
+    void DBEditAlinanParaEnter();
+    // The basket grid taken: the keypad writes the current line.
+    void DBGridHizliSatisEnter();
+    // F11: the digit pad writes the quantity or the unit price.
+    void SpeedMiktarFiyatClick();
     // The payment keys F1 cash, F2 card, F3 cash and card, F4 credit: the
     // customer (the account list's current account, or one chosen now), a
     // basket with lines, for F3 the split parts and for F4 the due date,
@@ -155,6 +171,14 @@ public:
     QPushButton* SpeedIndirim = nullptr;
     // Held down on SpeedSil for a second, it empties the basket.
     QTimer* TimerHizliSatisSatisIptal = nullptr;
+    // The keypad area and the panel that cycles its pages.
+    QWidget* Panel81 = nullptr;
+    QStackedWidget* PageControl8 = nullptr;
+    QPushButton* Panel91 = nullptr;
+    QLineEdit* DBEditAlinanPara = nullptr;
+    QLineEdit* DBEditParaUstu = nullptr;
+    QPushButton* Speed_enter = nullptr;
+    QPushButton* Speed_Miktar_Fiyat = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,8 +192,13 @@ private:
     // The hold-to-cancel: every line goes, on the sale page.
     void cancelSale();
     // A quantity key's outcome shown, on the sale page only.
-    void quantityKey(TillFeedback (*key)(Till&));
+    void quantityKey(const std::function<TillFeedback(Till&)>& key);
     QWidget* makeToolColumn();
+    QWidget* makeKeypadArea();
+    void showTender();
+    // The digit, comma and delete keys typed into the tendered-amount box or
+    // the basket grid; true when taken.
+    bool typedKeypadKey(QKeyEvent* event);
     void showIndicators();
     void printReceipt(const PostedQuickSale& sale);
     // A customer on the account list, or one chosen now; false when none.

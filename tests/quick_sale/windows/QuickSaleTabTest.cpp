@@ -457,3 +457,78 @@ TEST_F(QuickSaleTabTest, HoldingTheDeleteKeyForASecondEmptiesTheBasket)
     ASSERT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
     EXPECT_EQ(QStringLiteral("EKMEK"), till->DBGridHizliSatis->model()->index(0, 1).data().toString());
 }
+
+TEST_F(QuickSaleTabTest, TheKeypadAreaTakesBanknotesDigitsAndQuantityKeys)
+{
+    scan("8690000000011"); // 5,00
+    const auto button = [this](const char* caption) {
+        for (QPushButton* b : till->PageControl8->currentWidget()->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(caption))
+                return b;
+        ADD_FAILURE() << caption;
+        return static_cast<QPushButton*>(nullptr);
+    };
+
+    // F7: the banknotes make the tendered amount and the change.
+    QTest::keyClick(till, Qt::Key_F7);
+    EXPECT_EQ(0, till->PageControl8->currentIndex());
+    EXPECT_EQ(KeypadTarget::DBEditAlinanPara, till->till().keypad.target);
+    button("10")->click();
+    button("20")->click();
+    EXPECT_EQ(QStringLiteral("30,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("25,00"), till->DBEditParaUstu->text());
+    // Typed into the box, the amount replaces the banknotes; a click on the
+    // change starts again from nothing.
+    QTest::keyClicks(till->DBEditAlinanPara, QStringLiteral("50"));
+    EXPECT_EQ(QStringLiteral("50,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("45,00"), till->DBEditParaUstu->text());
+    QTest::mouseClick(till->DBEditParaUstu, Qt::LeftButton);
+    EXPECT_EQ(QStringLiteral("0,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("0,00"), till->DBEditParaUstu->text());
+
+    // F8: the digit pad writes the current line's quantity, its F11 button
+    // the price (the F11 key also locks the screen).
+    QTest::keyClick(till, Qt::Key_F8);
+    EXPECT_EQ(1, till->PageControl8->currentIndex());
+    EXPECT_EQ(KeypadTarget::DBGridHizliSatis, till->till().keypad.target);
+    button("3")->click();
+    EXPECT_EQ(QStringLiteral("15,00 ₺"), till->DBEdit28->text());
+    till->Speed_Miktar_Fiyat->click();
+    EXPECT_EQ(QStringLiteral("Birim Fiyat"), till->Speed_Miktar_Fiyat->text());
+    button("4")->click();
+    button(",")->click();
+    button("5")->click();
+    EXPECT_EQ(QStringLiteral("13,50 ₺"), till->DBEdit28->text()) << "3 × 4,50";
+    till->Speed_Miktar_Fiyat->click();
+    EXPECT_EQ(QStringLiteral("Miktar"), till->Speed_Miktar_Fiyat->text());
+
+    // F9: the quantity keys.
+    QTest::keyClick(till, Qt::Key_F9);
+    EXPECT_EQ(2, till->PageControl8->currentIndex());
+    button("x2")->click();
+    EXPECT_EQ(QStringLiteral("6,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+    button("x-")->click();
+    EXPECT_EQ(QStringLiteral("5,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+    button("Sil")->click();
+    EXPECT_EQ(QStringLiteral("1,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+
+    // Panel91 shows the next page, after the last the first.
+    till->Panel91->click();
+    EXPECT_EQ(0, till->PageControl8->currentIndex());
+    till->Panel91->click();
+    EXPECT_EQ(1, till->PageControl8->currentIndex());
+
+    // The digit pad types a barcode into the barcode box (the target once it
+    // has had the focus) and its Enter, enabled while an entry box has the
+    // focus, looks it up.
+    EXPECT_FALSE(till->Speed_enter->isEnabled());
+    till->till().keypad.target = KeypadTarget::EditBarkod;
+    for (const QChar c : QStringLiteral("8690000000028"))
+        button(QString(c).toUtf8().constData())->click();
+    EXPECT_EQ(QStringLiteral("8690000000028"), till->EditBarkod->text());
+    till->keypadKey(QStringLiteral("Enter"));
+    ASSERT_EQ(2, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("SÜT"), till->DBGridHizliSatis->model()->index(1, 1).data().toString());
+    EXPECT_TRUE(till->EditBarkod->text().isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
