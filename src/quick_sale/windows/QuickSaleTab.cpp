@@ -4,6 +4,7 @@
 #include "accounts/windows/AccountPicker.h"
 #include "platform/ReceiptPort.h"
 #include "quick_sale/ItemEntry.h"
+#include "quick_sale/QuickSaleKeypad.h"
 #include "quick_sale/QuickSaleReceipt.h"
 #include "quick_sale/TillPayment.h"
 #include "quick_sale/TillSetup.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,6 +32,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +61,25 @@ QString colourStyle(EntryColour colour)
     }
     return QString();
 }
+
+// Hands every key press of the application to `onKey` first: installed on
+// the application it runs before the main window's key map.
+class KeyHook : public QObject {
+public:
+    KeyHook(std::function<bool(QObject*, QKeyEvent*)> onKey, QObject* parent)
+        : QObject(parent), m_onKey(std::move(onKey))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && m_onKey(watched, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QObject*, QKeyEvent*)> m_onKey;
+};
 
 } // namespace
 
@@ -206,9 +231,14 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     Panel93->setObjectName(QStringLiteral("Panel93"));
     auto* frame = new QVBoxLayout(Panel93);
     frame->setContentsMargins(3, 3, 3, 3);
+    // The sale page with the basket grid, and the discount page.
+    PageControl7 = new QStackedWidget(Panel93);
+    TabSheetSatis = new QWidget(PageControl7);
+    auto* salePage = new QVBoxLayout(TabSheetSatis);
+    salePage->setContentsMargins(0, 0, 0, 0);
     m_model = new BasketModel(
         m_till.basket, [this] { return m_shell.session().settings().ParaBirimi; }, this);
-    DBGridHizliSatis = new QTableView(Panel93);
+    DBGridHizliSatis = new QTableView(TabSheetSatis);
     DBGridHizliSatis->setModel(m_model);
     DBGridHizliSatis->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridHizliSatis->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -220,8 +250,26 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     const int widths[] = {100, 300, 90, 130, 80, 150, 30};
     for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
         DBGridHizliSatis->setColumnWidth(c, widths[c]);
-    frame->addWidget(DBGridHizliSatis);
-    layout->addWidget(Panel93, 1);
+    salePage->addWidget(DBGridHizliSatis);
+    TabSheetindirim = new QWidget(PageControl7);
+    auto* discountPage = new QVBoxLayout(TabSheetindirim);
+    PageControl9 = new QTabWidget(TabSheetindirim);
+    PageControl9->addTab(makeDiscountTab(DiscountScope::Line), QStringLiteral("Ürüne İndirim Uygula"));
+    PageControl9->addTab(makeDiscountTab(DiscountScope::Sale), QStringLiteral("Satış Toplamına İndirim Uygula"));
+    connect(PageControl9, &QTabWidget::currentChanged, this,
+            [this](int index) { showDiscountTab(index == 0 ? DiscountScope::Line : DiscountScope::Sale); });
+    discountPage->addWidget(PageControl9);
+    discountPage->addStretch();
+    PageControl7->addWidget(TabSheetSatis);
+    PageControl7->addWidget(TabSheetindirim);
+    m_discountPageKeys = new KeyHook([this](QObject* watched, QKeyEvent* key) { return discountPageKey(watched, key); },
+                                     this);
+    frame->addWidget(PageControl7);
+    auto* basketRow = new QHBoxLayout;
+    basketRow->addWidget(Panel93, 1);
+    basketRow->addWidget(makeToolColumn());
+    basketRow->addWidget(makeKeypadArea());
+    layout->addLayout(basketRow, 1);
 
     TimerHizliSatisUrunBulunamadi = new QTimer(this);
     TimerHizliSatisUrunBulunamadi->setSingleShot(true);
@@ -246,7 +294,156 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
 
     for (QLineEdit* box : {EditBarkod, EditStokNo})
         box->installEventFilter(this);
+    DBGridHizliSatis->installEventFilter(this);
     basketChanged();
+}
+
+QWidget* QuickSaleTab::makeToolColumn()
+{
+    Panel92 = new QWidget(this);
+    Panel92->setObjectName(QStringLiteral("Panel92"));
+    auto* column = new QVBoxLayout(Panel92);
+    column->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        QPushButton** button;
+        const char* caption;
+        const char* hint;
+        void (QuickSaleTab::*click)();
+    } tools[] = {
+        {&SpeedPrior, "▲", "Bir Önceki Kayıt", &QuickSaleTab::SpeedPriorClick},
+        {&SpeedNext, "▼", "Bir Sonraki Kayıt", &QuickSaleTab::SpeedNextClick},
+        {&SpeedStokBul, "Bul", "Stok Seç  Ctrl+B\nEklenen Kayıt Adedi Ctrl+Space", &QuickSaleTab::SpeedStokBulClick},
+        {&SpeedSil, "Sil", "Kayıt Sil Ctrl+S - Satış İptal (  Basılı Tut )", &QuickSaleTab::deleteCurrentLine},
+        {&SpeedArttir, "+", "Miktar Arttır Ctrl+A\nShift+Fare Tekerlek", &QuickSaleTab::SpeedArttirClick},
+        {&SpeedAzalt, "−", "Miktar Azalt Ctrl+Z\nShift+Fare Tekerlek", &QuickSaleTab::SpeedAzaltClick},
+        {&SpeedIndirim, "%", "İndirim Uygula Ctrl+T", &QuickSaleTab::SpeedIndirimClick},
+    };
+    for (const auto& t : tools) {
+        *t.button = new QPushButton(QString::fromUtf8(t.caption), Panel92);
+        (*t.button)->setToolTip(QString::fromUtf8(t.hint));
+        (*t.button)->setFocusPolicy(Qt::NoFocus);
+        connect(*t.button, &QPushButton::clicked, this, t.click);
+        column->addWidget(*t.button);
+    }
+    column->addStretch();
+    TimerHizliSatisSatisIptal = new QTimer(this);
+    TimerHizliSatisSatisIptal->setSingleShot(true);
+    TimerHizliSatisSatisIptal->setInterval(1000);
+    connect(TimerHizliSatisSatisIptal, &QTimer::timeout, this, &QuickSaleTab::cancelSale);
+    connect(SpeedSil, &QPushButton::pressed, TimerHizliSatisSatisIptal, qOverload<>(&QTimer::start));
+    connect(SpeedSil, &QPushButton::released, TimerHizliSatisSatisIptal, &QTimer::stop);
+    return Panel92;
+}
+
+QWidget* QuickSaleTab::makeKeypadArea()
+{
+    Panel81 = new QWidget(this);
+    Panel81->setObjectName(QStringLiteral("Panel81"));
+    Panel81->setFixedWidth(216);
+    auto* area = new QVBoxLayout(Panel81);
+    area->setContentsMargins(0, 0, 0, 0);
+    PageControl8 = new QStackedWidget(Panel81);
+    const auto key = [](const QString& caption, QWidget* page) {
+        auto* button = new QPushButton(caption, page);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+
+    // F7: the banknotes, the tendered amount and the change.
+    auto* banknotes = new QWidget(PageControl8);
+    banknotes->setObjectName(QStringLiteral("TabSheet4"));
+    banknotes->setToolTip(QStringLiteral("F7"));
+    auto* notes = new QGridLayout(banknotes);
+    const int amounts[] = {5, 10, 20, 50, 100, 200};
+    for (int i = 0; i < 6; ++i) {
+        QPushButton* note = key(QString::number(amounts[i]), banknotes);
+        note->setObjectName(QStringLiteral("Speed_%1tl").arg(amounts[i]));
+        notes->addWidget(note, i / 2, i % 2);
+        connect(note, &QPushButton::clicked, this, [this, amount = amounts[i]] {
+            AddTenderedBanknote(m_till, Money::fromParts(amount, 0));
+            showTender();
+        });
+    }
+    DBEditAlinanPara = new QLineEdit(banknotes);
+    DBEditAlinanPara->setReadOnly(true);
+    DBEditAlinanPara->setAlignment(Qt::AlignRight);
+    DBEditAlinanPara->setToolTip(QStringLiteral("SİL - ALINAN PARA"));
+    DBEditParaUstu = new QLineEdit(banknotes);
+    DBEditParaUstu->setReadOnly(true);
+    DBEditParaUstu->setAlignment(Qt::AlignRight);
+    DBEditParaUstu->setFocusPolicy(Qt::NoFocus);
+    DBEditParaUstu->setToolTip(QStringLiteral("SİL - PARA ÜSTÜ"));
+    notes->addWidget(DBEditAlinanPara, 3, 0, 1, 2);
+    notes->addWidget(DBEditParaUstu, 4, 0, 1, 2);
+    DBEditAlinanPara->installEventFilter(this);
+    DBEditParaUstu->installEventFilter(this);
+
+    // F8: the digit pad.
+    auto* digits = new QWidget(PageControl8);
+    digits->setObjectName(QStringLiteral("TabSheet5"));
+    digits->setToolTip(QStringLiteral("F8"));
+    auto* pad = new QGridLayout(digits);
+    for (int d = 0; d <= 9; ++d) {
+        QPushButton* digit = key(QString::number(d), digits);
+        digit->setObjectName(QStringLiteral("Speed_%1").arg(d));
+        const int at = d == 0 ? 9 : d - 1;
+        pad->addWidget(digit, at / 3, at % 3);
+        connect(digit, &QPushButton::clicked, this, [this, d] { keypadKey(QString::number(d)); });
+    }
+    QPushButton* comma = key(QStringLiteral(","), digits);
+    QPushButton* remove = key(QStringLiteral("Sil"), digits);
+    Speed_enter = key(QStringLiteral("Enter"), digits);
+    Speed_enter->setEnabled(false);
+    Speed_Miktar_Fiyat = key(QStringLiteral("Miktar"), digits);
+    Speed_Miktar_Fiyat->setToolTip(QStringLiteral("F11"));
+    pad->addWidget(comma, 3, 1);
+    pad->addWidget(remove, 3, 2);
+    pad->addWidget(Speed_enter, 4, 0, 1, 3);
+    pad->addWidget(Speed_Miktar_Fiyat, 5, 0, 1, 3);
+    connect(comma, &QPushButton::clicked, this, &QuickSaleTab::keypadComma);
+    connect(remove, &QPushButton::clicked, this, [this] { keypadKey(QStringLiteral("Sil")); });
+    connect(Speed_enter, &QPushButton::clicked, this, [this] { keypadKey(QStringLiteral("Enter")); });
+    connect(Speed_Miktar_Fiyat, &QPushButton::clicked, this, &QuickSaleTab::SpeedMiktarFiyatClick);
+
+    // F9: the quantity keys of the current line.
+    auto* quantities = new QWidget(PageControl8);
+    quantities->setObjectName(QStringLiteral("TabSheet1"));
+    quantities->setToolTip(QStringLiteral("F9"));
+    auto* times = new QGridLayout(quantities);
+    const struct {
+        const char* caption;
+        int factor; // -1 one less, -2 one more
+    } factors[] = {{"x-", -1}, {"x+", -2}, {"x2", 2}, {"x3", 3}, {"x4", 4}, {"x5", 5}, {"x10", 10}, {"Sil", 0}};
+    int at = 0;
+    for (const auto& f : factors) {
+        QPushButton* button = key(QString::fromUtf8(f.caption), quantities);
+        times->addWidget(button, at / 2, at % 2);
+        ++at;
+        const int factor = f.factor;
+        connect(button, &QPushButton::clicked, this, [this, factor] {
+            if (factor == -1)
+                quantityKey(&DecrementBasketQuantity);
+            else if (factor == -2)
+                quantityKey(&IncrementBasketQuantity);
+            else
+                quantityKey([factor](Till& t) { return MultiplyBasketQuantity(t, factor); });
+        });
+    }
+
+    PageControl8->addWidget(banknotes);
+    PageControl8->addWidget(digits);
+    PageControl8->addWidget(quantities);
+    PageControl8->setCurrentIndex(1);
+    connect(PageControl8, &QStackedWidget::currentChanged, this, [this] { m_till.keypad.buffer.clear(); });
+    area->addWidget(PageControl8, 1);
+    Panel91 = new QPushButton(QStringLiteral("Ferlo Pro"), Panel81);
+    Panel91->setToolTip(QStringLiteral("F7 - F8 - F9"));
+    Panel91->setFocusPolicy(Qt::NoFocus);
+    connect(Panel91, &QPushButton::clicked, this,
+            [this] { showKeypadPage((PageControl8->currentIndex() + 1) % PageControl8->count()); });
+    area->addWidget(Panel91);
+    showTender();
+    return Panel81;
 }
 
 QuickSaleTab::~QuickSaleTab()
@@ -281,6 +478,7 @@ void QuickSaleTab::basketChanged()
     }
     m_till.basket.current = current;
     DBEdit28->setText(m_till.basket.genel_toplam.toDisplay(m_shell.session().settings().ParaBirimi));
+    showTender();
 }
 
 void QuickSaleTab::showIndicators()
@@ -365,6 +563,8 @@ void QuickSaleTab::takeStock(const FoundStock& stock)
 
 void QuickSaleTab::deleteCurrentLine()
 {
+    if (refusedOnDiscountPage())
+        return;
     TillBasket& basket = m_till.basket;
     if (basket.current < 0 || basket.current >= int(basket.lines.size()))
         return;
@@ -375,6 +575,193 @@ void QuickSaleTab::deleteCurrentLine()
     } catch (const std::exception& e) {
         m_shell.ReportError(QStringLiteral("1hsss_"), e);
     }
+    basketChanged();
+}
+
+void QuickSaleTab::moveCurrentLine(int step)
+{
+    TillBasket& basket = m_till.basket;
+    if (basket.isEmpty() || onDiscountPage())
+        return;
+    const int next = basket.current + step;
+    if (next < 0 || next >= int(basket.lines.size()))
+        return;
+    try {
+        // The line left behind is checked first.
+        show(RecomputeBasketTotals(basket), nullptr);
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsgit_"), e);
+    }
+    basket.current = next;
+    basketChanged();
+}
+
+void QuickSaleTab::SpeedStokBulClick()
+{
+    // The picker hands a choice to the till while it shows (takeStock).
+    if (!onDiscountPage())
+        PickStock(m_shell);
+}
+
+void QuickSaleTab::quantityKey(const std::function<TillFeedback(Till&)>& key)
+{
+    if (m_till.basket.isEmpty() || onDiscountPage())
+        return;
+    try {
+        show(key(m_till), nullptr);
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsmik_"), e);
+    }
+    basketChanged();
+}
+
+void QuickSaleTab::SpeedArttirClick()
+{
+    quantityKey(&IncrementBasketQuantity);
+}
+
+void QuickSaleTab::SpeedAzaltClick()
+{
+    quantityKey(&DecrementBasketQuantity);
+}
+
+// --- the keypad area --------------------------------------------------------------------
+
+void QuickSaleTab::showKeypadPage(int page)
+{
+    PageControl8->setCurrentIndex(page);
+}
+
+void QuickSaleTab::F7()
+{
+    showKeypadPage(0);
+    DBEditAlinanParaEnter();
+}
+
+void QuickSaleTab::F8()
+{
+    showKeypadPage(1);
+    const QString& target = m_till.keypad.target;
+    if (target == KeypadTarget::EditStokNo) {
+        EditStokNo->setFocus();
+    } else if (target == KeypadTarget::EditBarkod) {
+        EditBarkod->setFocus();
+    } else {
+        DBGridHizliSatisEnter();
+        Speed_Miktar_Fiyat->setText(QStringLiteral("Miktar"));
+        m_till.keypad.mode = BasketEntryMode::Miktar;
+    }
+}
+
+void QuickSaleTab::keypadKey(const QString& key)
+{
+    const QString& target = m_till.keypad.target;
+    QLineEdit* box = target == KeypadTarget::EditBarkod     ? EditBarkod
+                     : target == KeypadTarget::EditStokNo   ? EditStokNo
+                     : target == KeypadTarget::EditIndirim  ? EditIndirim
+                     : target == KeypadTarget::EditIndirim1 ? EditIndirim1
+                                                            : nullptr;
+    const KeypadResult r = ApplyQuickSaleKey(m_till, key, box ? box->text() : QString());
+    if (box && r.boxText)
+        box->setText(*r.boxText);
+    if (box && r.focusTarget)
+        box->setFocus();
+    if (r.targetSkyBlue && target == KeypadTarget::DBGridHizliSatis) {
+        m_indicators.frame = EntryColour::SkyBlue;
+        showIndicators();
+    }
+    show(r.feedback, nullptr);
+    basketChanged();
+    // Enter then runs the entry box's own Enter: the look-up.
+    if (key == QLatin1String("Enter") && box && (box == EditBarkod || box == EditStokNo) && !box->text().isEmpty()) {
+        box->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+void QuickSaleTab::keypadComma()
+{
+    m_till.keypad.commaPending = true;
+    keypadKey(QString());
+}
+
+void QuickSaleTab::DBEditAlinanParaEnter()
+{
+    m_till.keypad.buffer.clear();
+    m_till.keypad.target = KeypadTarget::DBEditAlinanPara;
+    m_indicators.frame = m_indicators.barcodeBox = m_indicators.stockNumberBox = EntryColour::Default;
+    showIndicators();
+    DBEditAlinanPara->setStyleSheet(colourStyle(EntryColour::SkyBlue));
+    DBEditAlinanPara->setFocus();
+    TillBasket& b = m_till.basket;
+    b.TenderedBanknoteTotal = Money();
+    b.AlinanPara = b.ParaUstu = Money();
+    showTender();
+}
+
+void QuickSaleTab::DBGridHizliSatisEnter()
+{
+    m_till.keypad.target = KeypadTarget::DBGridHizliSatis;
+    m_till.keypad.buffer.clear();
+    m_indicators.frame = EntryColour::SkyBlue;
+    m_indicators.barcodeBox = m_indicators.stockNumberBox = EntryColour::Default;
+    showIndicators();
+    DBEditAlinanPara->setStyleSheet(QString());
+}
+
+void QuickSaleTab::SpeedMiktarFiyatClick()
+{
+    if (onDiscountPage())
+        return;
+    m_till.keypad.buffer.clear();
+    const bool toPrice = m_till.keypad.mode == BasketEntryMode::Miktar;
+    m_till.keypad.mode = toPrice ? BasketEntryMode::BirimFiyat : BasketEntryMode::Miktar;
+    Speed_Miktar_Fiyat->setText(toPrice ? QStringLiteral("Birim Fiyat") : QStringLiteral("Miktar"));
+    DBGridHizliSatis->setFocus();
+}
+
+void QuickSaleTab::showTender()
+{
+    const TillBasket& b = m_till.basket;
+    // A wide keypad area has room for the currency.
+    const bool wide = Panel81->width() > 254;
+    const QString currency = m_shell.session().settings().ParaBirimi;
+    const auto shown = [&](const std::optional<Money>& amount) {
+        const Money m = amount.value_or(Money());
+        return wide ? m.toDisplay(currency) : m.toGroupedText();
+    };
+    DBEditAlinanPara->setText(shown(b.AlinanPara));
+    DBEditParaUstu->setText(shown(b.ParaUstu));
+}
+
+bool QuickSaleTab::typedKeypadKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        keypadKey(QString::number(key - Qt::Key_0));
+        return true;
+    }
+    if (key == Qt::Key_Comma) {
+        keypadComma();
+        return true;
+    }
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        keypadKey(QStringLiteral("Sil"));
+        return true;
+    }
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        m_till.keypad.buffer.clear();
+    return false;
+}
+
+void QuickSaleTab::cancelSale()
+{
+    if (onDiscountPage() || m_till.basket.isEmpty())
+        return;
+    m_till.basket.lines.clear();
+    m_till.basket.current = -1;
+    m_till.basket.genel_toplam = Money();
     basketChanged();
 }
 
@@ -435,7 +822,7 @@ void QuickSaleTab::payWith(const QString& kind)
     // A second press while this key's sale posts does nothing.
     if (!button->isEnabled())
         return;
-    if (!ensureCustomer() || m_till.basket.isEmpty())
+    if (!ensureCustomer() || m_till.basket.isEmpty() || refusedOnDiscountPage())
         return;
     std::optional<QDate> dueDate;
     if (kind == QuickSaleKind::NakitKKarti && !askSplitParts())
@@ -454,6 +841,8 @@ void QuickSaleTab::payWith(const QString& kind)
 
 void QuickSaleTab::SpeedBekleClick()
 {
+    if (refusedOnDiscountPage())
+        return;
     DBGridHizliSatis->hide();
     TillFeedback feedback;
     HoldOutcome outcome = HoldOutcome::Nothing;
@@ -479,6 +868,189 @@ void QuickSaleTab::SpeedBekleClick()
     show(feedback, nullptr);
     basketChanged();
     EditBarkod->setFocus();
+}
+
+bool QuickSaleTab::onDiscountPage() const
+{
+    return PageControl7->currentWidget() == TabSheetindirim;
+}
+
+bool QuickSaleTab::refusedOnDiscountPage()
+{
+    if (!onDiscountPage())
+        return false;
+    Information(TillDiscountText::LeaveDiscountPage, m_shell.mainWidget());
+    return true;
+}
+
+// --- the discount page ----------------------------------------------------------------
+
+QWidget* QuickSaleTab::makeDiscountTab(DiscountScope scope)
+{
+    const bool line = scope == DiscountScope::Line;
+    auto* page = new QWidget;
+    page->setObjectName(line ? QStringLiteral("TabSheetUrunIndirim") : QStringLiteral("TabSheetTopluIndirim"));
+    auto* form = new QFormLayout(page);
+    const auto result = [page] {
+        auto* box = new QLineEdit(page);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    };
+    QLineEdit*& total = line ? Edit7 : Edit9;
+    QLineEdit*& percent = line ? EditIndirim : EditIndirim1;
+    QLineEdit*& amount = line ? Edit25 : Edit27;
+    QLineEdit*& discounted = line ? Edit11 : Edit26;
+    QPushButton*& apply = line ? BitBtn29 : BitBtn31;
+    QPushButton*& back = line ? BitBtn28 : BitBtn30;
+    total = result();
+    percent = new QLineEdit(page);
+    percent->setObjectName(line ? QStringLiteral("EditIndirim") : QStringLiteral("EditIndirim1"));
+    percent->setMaxLength(4);
+    amount = result();
+    discounted = result();
+    apply = new QPushButton(QStringLiteral("İndirim Uygula"), page);
+    back = new QPushButton(QStringLiteral("Geri"), page);
+    form->addRow(QStringLiteral("Toplam"), total);
+    form->addRow(QStringLiteral("İndirim %"), percent);
+    form->addRow(QStringLiteral("İndirim Tutarı"), amount);
+    form->addRow(QStringLiteral("İndirimli Toplam"), discounted);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addWidget(apply);
+    form->addRow(buttons);
+    connect(percent, &QLineEdit::textChanged, this, [this, scope] { discountTyped(scope); });
+    connect(apply, &QPushButton::clicked, this, [this, scope] { applyDiscount(scope); });
+    connect(back, &QPushButton::clicked, this, &QuickSaleTab::BitBtn28Click);
+    percent->installEventFilter(this);
+    return page;
+}
+
+QuickSaleTab::DiscountBoxes QuickSaleTab::discountBoxes(DiscountScope scope) const
+{
+    if (scope == DiscountScope::Line)
+        return {Edit7, EditIndirim, Edit25, Edit11};
+    return {Edit9, EditIndirim1, Edit27, Edit26};
+}
+
+void QuickSaleTab::SpeedIndirimClick()
+{
+    const TBasketLine* line = m_till.basket.currentLine();
+    if (!line)
+        return;
+    const QString currency = m_shell.session().settings().ParaBirimi;
+    Edit7->setText(PreviewDiscount(m_till.basket, DiscountScope::Line, QString()).base.toDisplay(currency));
+    Edit9->setText(PreviewDiscount(m_till.basket, DiscountScope::Sale, QString()).base.toDisplay(currency));
+    {
+        const QSignalBlocker quiet(EditIndirim);
+        EditIndirim->setText(line->Indirim ? plainNumber(*line->Indirim) : QString());
+    }
+    for (QLineEdit* box : {Edit25, Edit11, Edit26, Edit27})
+        box->clear();
+    PageControl7->setCurrentWidget(TabSheetindirim);
+    // Enter and Esc belong to the page while it shows, before the main
+    // window's keys (whose Esc would close the window).
+    qApp->installEventFilter(m_discountPageKeys);
+    {
+        const QSignalBlocker quiet(PageControl9);
+        PageControl9->setCurrentIndex(0);
+    }
+    showDiscountTab(DiscountScope::Line);
+    m_indicators.frame = m_indicators.barcodeBox = m_indicators.stockNumberBox = EntryColour::Default;
+    showIndicators();
+}
+
+void QuickSaleTab::CtrlT()
+{
+    if (!onDiscountPage())
+        SpeedIndirimClick();
+    else
+        PageControl9->setCurrentIndex(PageControl9->currentIndex() == 1 ? 0 : 1);
+}
+
+void QuickSaleTab::showDiscountTab(DiscountScope scope)
+{
+    m_till.keypad.target = scope == DiscountScope::Line ? KeypadTarget::EditIndirim : KeypadTarget::EditIndirim1;
+    m_till.keypad.buffer.clear();
+    discountBoxes(scope).percent->setFocus();
+}
+
+void QuickSaleTab::discountTyped(DiscountScope scope)
+{
+    const DiscountBoxes boxes = discountBoxes(scope);
+    const QString text = boxes.percent->text();
+    const QString corrected = CorrectedDiscountText(text);
+    if (corrected != text) {
+        boxes.percent->setText(corrected); // shown again from the corrected text
+        return;
+    }
+    boxes.amount->clear();
+    boxes.discounted->clear();
+    const DiscountPreview preview = PreviewDiscount(m_till.basket, scope, text);
+    if (!preview.warning.isEmpty()) {
+        Warning(preview.warning, m_shell.mainWidget());
+        return;
+    }
+    if (!preview.amount || !preview.discounted)
+        return;
+    const QString currency = m_shell.session().settings().ParaBirimi;
+    boxes.amount->setText(preview.amount->toDisplay(currency));
+    boxes.discounted->setText(preview.discounted->toDisplay(currency));
+}
+
+void QuickSaleTab::applyDiscount(DiscountScope scope)
+{
+    const DiscountBoxes boxes = discountBoxes(scope);
+    if (boxes.discounted->text().isEmpty())
+        return;
+    try {
+        ApplyDiscount(m_till.basket, scope, boxes.percent->text());
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsind_"), e);
+    }
+    BitBtn28Click();
+    basketChanged();
+}
+
+void QuickSaleTab::BitBtn28Click()
+{
+    m_till.keypad.target.clear();
+    PageControl7->setCurrentWidget(TabSheetSatis);
+    qApp->removeEventFilter(m_discountPageKeys);
+}
+
+bool QuickSaleTab::discountPageKey(QObject* watched, QKeyEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window() || !onDiscountPage())
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        applyDiscount(PageControl9->currentIndex() == 0 ? DiscountScope::Line : DiscountScope::Sale);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        BitBtn28Click();
+        EditBarkod->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool QuickSaleTab::discountKey(QLineEdit* box, QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_E)
+        return true;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    // Of the characters only digits and one comma go in.
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    const QChar c = typed.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;
+    return !(c == QLatin1Char(',') && !box->text().contains(QLatin1Char(',')));
 }
 
 std::optional<PostedQuickSale> QuickSaleTab::sell(const QString& kind, std::optional<QDate> creditDueDate)
@@ -557,8 +1129,47 @@ void QuickSaleTab::printReceipt(const PostedQuickSale& sale)
 
 bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // The box the scanner types into shows that it has the focus.
+    if (watched == EditIndirim || watched == EditIndirim1) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            m_till.keypad.target = box == EditIndirim ? KeypadTarget::EditIndirim : KeypadTarget::EditIndirim1;
+            m_till.keypad.buffer.clear();
+        }
+        if (event->type() == QEvent::KeyPress)
+            return discountKey(box, static_cast<QKeyEvent*>(event));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == DBEditAlinanPara || watched == DBEditParaUstu || watched == DBGridHizliSatis) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (watched == DBEditParaUstu) {
+                TillBasket& b = m_till.basket;
+                b.TenderedBanknoteTotal = Money();
+                b.AlinanPara = b.ParaUstu = Money();
+                showTender();
+            } else if (watched == DBEditAlinanPara) {
+                DBEditAlinanParaEnter();
+            }
+        }
+        if (event->type() == QEvent::FocusIn && watched == DBGridHizliSatis)
+            DBGridHizliSatisEnter();
+        if (event->type() == QEvent::KeyPress && watched != DBEditParaUstu) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab) {
+                if (watched == DBEditAlinanPara && !onDiscountPage())
+                    DBGridHizliSatis->setFocus();
+                else
+                    EditBarkod->setFocus();
+                return true;
+            }
+            return typedKeypadKey(key);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && (watched == EditBarkod || watched == EditStokNo)) {
+        // The box the scanner types into shows that it has the focus, and
+        // the digit pad's Enter works for it.
+        Speed_enter->setEnabled(event->type() == QEvent::FocusIn);
         const EntryColour colour = event->type() == QEvent::FocusIn ? EntryColour::SkyBlue : EntryColour::Default;
         if (watched == EditBarkod && m_indicators.barcodeBox != EntryColour::Red)
             m_indicators.barcodeBox = colour;
@@ -568,7 +1179,8 @@ bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
             m_till.keypad.target = watched == EditBarkod ? KeypadTarget::EditBarkod : KeypadTarget::EditStokNo;
         showIndicators();
     }
-    if (event->type() != QEvent::KeyPress || (watched != EditBarkod && watched != EditStokNo))
+    // The entry boxes' keys work on the sale page only.
+    if (event->type() != QEvent::KeyPress || (watched != EditBarkod && watched != EditStokNo) || onDiscountPage())
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -604,11 +1216,36 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
     auto* tab = new QuickSaleTab(shell);
     shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); });
     // The payment keys of the till.
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] { tab->SpeedNakitClick(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F2), [tab] { tab->SpeedKKartiClick(); });
+    // F1 and F2 only on the sale page; the others refuse on the discount page.
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] {
+        if (!tab->onDiscountPage())
+            tab->SpeedNakitClick();
+    });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F2), [tab] {
+        if (!tab->onDiscountPage())
+            tab->SpeedKKartiClick();
+    });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F3), [tab] { tab->SpeedNakitKKartiClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F4), [tab] { tab->SpeedVeresiyeClick(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F5), [tab] { tab->SpeedBekleClick(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, Qt::Key_T), [tab] { tab->CtrlT(); });
+    // The keypad area.
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F7), [tab] { tab->F7(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F8), [tab] { tab->F8(); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F9), [tab] { tab->showKeypadPage(2); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F11),
+                     [tab] { tab->Speed_Miktar_Fiyat->click(); });
+    // The tool column.
+    const struct {
+        Qt::Key key;
+        QPushButton* button;
+    } tools[] = {{Qt::Key_B, tab->SpeedStokBul},
+                 {Qt::Key_S, tab->SpeedSil},
+                 {Qt::Key_A, tab->SpeedArttir},
+                 {Qt::Key_Z, tab->SpeedAzalt}};
+    for (const auto& t : tools)
+        shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, t.key),
+                         [button = t.button] { button->click(); });
     SetTillStockHandOver([tab, &shell](qint64 stockId) {
         if (const std::optional<FoundStock> stock =
                 FindStock(*shell.session().db(), QStringLiteral("StokNo"), QString::number(stockId)))

@@ -2,6 +2,7 @@
 
 #include "quick_sale/QuickSalePosting.h"
 #include "quick_sale/Till.h"
+#include "quick_sale/TillDiscount.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -9,9 +10,12 @@
 #include <optional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
+class QTabWidget;
 class QTableView;
 class QTimer;
 
@@ -66,8 +70,33 @@ public:
     void EditStokNoEnter(bool fromBarcodeBox);
     // A stock the shared picker chose while the till is open.
     void takeStock(const FoundStock& stock);
-    // Deletes the current basket line.
+    // Deletes the current basket line (SpeedSil, Ctrl+S, the grid's button
+    // column); refused on the discount page.
     void deleteCurrentLine();
+    // The tool column, on the sale page: the previous and the next line,
+    // the stock picker (Ctrl+B) whose choice goes into the basket, one more
+    // or one less of the current line (Ctrl+A, Ctrl+Z).
+    void SpeedPriorClick() { moveCurrentLine(-1); }
+    void SpeedNextClick() { moveCurrentLine(1); }
+    void SpeedStokBulClick();
+    void SpeedArttirClick();
+    void SpeedAzaltClick();
+
+    // The keypad area: F7 the banknotes and the tendered amount, F8 the
+    // digit pad, F9 the quantity keys; Panel91 shows the next page.
+    void showKeypadPage(int page);
+    void F7();
+    void F8();
+    // A key of the digit pad, the tendered-amount box or the basket grid
+    // ("0".."9", "Sil", "Enter", or the comma) for the keypad's target.
+    void keypadKey(const QString& key);
+    void keypadComma();
+    // The tendered-amount box taken: the tender starts again from 0.
+    void DBEditAlinanParaEnter();
+    // The basket grid taken: the keypad writes the current line.
+    void DBGridHizliSatisEnter();
+    // F11: the digit pad writes the quantity or the unit price.
+    void SpeedMiktarFiyatClick();
     // The payment keys F1 cash, F2 card, F3 cash and card, F4 credit: the
     // customer (the account list's current account, or one chosen now), a
     // basket with lines, for F3 the split parts and for F4 the due date,
@@ -84,6 +113,18 @@ public:
     // the settings, the basket cleared. Nothing for an empty basket.
     std::optional<PostedQuickSale> sell(const QString& kind, std::optional<QDate> creditDueDate = std::nullopt);
 
+    // The discount page: opened on a basket with lines (Ctrl+T), on its
+    // line tab; Ctrl+T there switches between the line and the sale tab.
+    void SpeedIndirimClick();
+    void CtrlT();
+    bool onDiscountPage() const;
+    // Apply the percent to the current line / to every line, then back to
+    // the sale page; nothing while the discounted total is empty.
+    void BitBtn29Click() { applyDiscount(DiscountScope::Line); }
+    void BitBtn31Click() { applyDiscount(DiscountScope::Sale); }
+    // Back to the sale page (BitBtn28, BitBtn30, Esc).
+    void BitBtn28Click();
+
     // --- controls -------------------------------------------------------------
     QLineEdit* DBEdit28 = nullptr; // the sale total
     QWidget* Panel80 = nullptr;    // the entry panel
@@ -91,7 +132,25 @@ public:
     QLineEdit* EditBarkod = nullptr;
     QLineEdit* EditStokNo = nullptr;
     QWidget* Panel93 = nullptr;    // the frame around the basket
+    QStackedWidget* PageControl7 = nullptr; // the sale page and the discount page
+    QWidget* TabSheetSatis = nullptr;
+    QWidget* TabSheetindirim = nullptr;
     QTableView* DBGridHizliSatis = nullptr;
+    QTabWidget* PageControl9 = nullptr;     // "Ürüne İndirim Uygula", "Satış Toplamına İndirim Uygula"
+    // The line tab: its total, the percent, the discount and the discounted
+    // total, apply and back; the same for the sale tab.
+    QLineEdit* Edit7 = nullptr;
+    QLineEdit* EditIndirim = nullptr;
+    QLineEdit* Edit25 = nullptr;
+    QLineEdit* Edit11 = nullptr;
+    QPushButton* BitBtn29 = nullptr;
+    QPushButton* BitBtn28 = nullptr;
+    QLineEdit* Edit9 = nullptr;
+    QLineEdit* EditIndirim1 = nullptr;
+    QLineEdit* Edit27 = nullptr;
+    QLineEdit* Edit26 = nullptr;
+    QPushButton* BitBtn31 = nullptr;
+    QPushButton* BitBtn30 = nullptr;
     QTimer* TimerHizliSatisUrunBulunamadi = nullptr;
     // The payment keys "F1" to "F5".
     QPushButton* SpeedNakit = nullptr;
@@ -101,6 +160,25 @@ public:
     QPushButton* SpeedBekle = nullptr;
     // Blinks SpeedBekle while a sale is held.
     QTimer* TimerHizliSatisBeklemede = nullptr;
+    // The tool column beside the basket.
+    QWidget* Panel92 = nullptr;
+    QPushButton* SpeedPrior = nullptr;
+    QPushButton* SpeedNext = nullptr;
+    QPushButton* SpeedStokBul = nullptr;
+    QPushButton* SpeedSil = nullptr;
+    QPushButton* SpeedArttir = nullptr;
+    QPushButton* SpeedAzalt = nullptr;
+    QPushButton* SpeedIndirim = nullptr;
+    // Held down on SpeedSil for a second, it empties the basket.
+    QTimer* TimerHizliSatisSatisIptal = nullptr;
+    // The keypad area and the panel that cycles its pages.
+    QWidget* Panel81 = nullptr;
+    QStackedWidget* PageControl8 = nullptr;
+    QPushButton* Panel91 = nullptr;
+    QLineEdit* DBEditAlinanPara = nullptr;
+    QLineEdit* DBEditParaUstu = nullptr;
+    QPushButton* Speed_enter = nullptr;
+    QPushButton* Speed_Miktar_Fiyat = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +188,17 @@ private:
     // into.
     void show(const TillFeedback& feedback, QLineEdit* typedBox);
     void basketChanged();
+    void moveCurrentLine(int step);
+    // The hold-to-cancel: every line goes, on the sale page.
+    void cancelSale();
+    // A quantity key's outcome shown, on the sale page only.
+    void quantityKey(const std::function<TillFeedback(Till&)>& key);
+    QWidget* makeToolColumn();
+    QWidget* makeKeypadArea();
+    void showTender();
+    // The digit, comma and delete keys typed into the tendered-amount box or
+    // the basket grid; true when taken.
+    bool typedKeypadKey(QKeyEvent* event);
     void showIndicators();
     void printReceipt(const PostedQuickSale& sale);
     // A customer on the account list, or one chosen now; false when none.
@@ -119,12 +208,29 @@ private:
     // The due-date dialog; nothing when cancelled.
     std::optional<QDate> askCreditDueDate();
     QPushButton* paymentButton(const QString& kind) const;
+    // True, with "İndirim Bölümünden Çıkılmalıdır.", on the discount page.
+    bool refusedOnDiscountPage();
+    // The discount page's parts.
+    struct DiscountBoxes {
+        QLineEdit *total, *percent, *amount, *discounted;
+    };
+    DiscountBoxes discountBoxes(DiscountScope scope) const;
+    QWidget* makeDiscountTab(DiscountScope scope);
+    void showDiscountTab(DiscountScope scope);
+    void discountTyped(DiscountScope scope);
+    void applyDiscount(DiscountScope scope);
+    // The key filter of the percent boxes; true when the key is taken.
+    bool discountKey(QLineEdit* box, QKeyEvent* event);
+    // Enter applies the shown tab, Esc goes back: any key press of the main
+    // window while the discount page shows.
+    bool discountPageKey(QObject* watched, QKeyEvent* event);
 
     Shell& m_shell;
     Till m_till;
     EntryIndicators m_indicators;
     BasketModel* m_model = nullptr;
     bool m_setUp = false;
+    QObject* m_discountPageKeys = nullptr; // on the application while the discount page shows
 };
 
 // Installs the till tab on the main window.

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -270,4 +272,263 @@ TEST_F(QuickSaleTabTest, PaymentKeysWithoutACustomerGoOnOnlyWithOneChosenNow)
     EXPECT_EQ(QStringLiteral("0"), text("select count(*) from Fatura"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(till->SpeedNakit->isEnabled());
+}
+
+TEST_F(QuickSaleTabTest, CtrlTOpensTheDiscountPageWhosePreviewIsWhatApplyingStores)
+{
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget()) << "nothing to discount";
+
+    scan("8690000000011");
+    scan("8690000000011"); // 2 × 5,00
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(till->TabSheetindirim, till->PageControl7->currentWidget());
+    EXPECT_EQ(0, till->PageControl9->currentIndex());
+    EXPECT_EQ(KeypadTarget::EditIndirim, till->till().keypad.target);
+    EXPECT_EQ(QStringLiteral("10,00 ₺"), till->Edit7->text());
+
+    // Only digits and one comma, at most four characters, at most 99,9.
+    QTest::keyClicks(till->EditIndirim, QStringLiteral("150"));
+    EXPECT_EQ(QStringLiteral("99,9"), till->EditIndirim->text());
+    EXPECT_EQ(QStringLiteral("9,99 ₺"), till->Edit25->text());
+    EXPECT_EQ(QStringLiteral("0,01 ₺"), till->Edit11->text());
+    till->EditIndirim->clear();
+    QTest::keyClicks(till->EditIndirim, QStringLiteral("1a,E5,"));
+    EXPECT_EQ(QStringLiteral("1,5"), till->EditIndirim->text());
+    till->EditIndirim->clear();
+    QTest::keyClicks(till->EditIndirim, QStringLiteral("15"));
+    EXPECT_EQ(QStringLiteral("1,50 ₺"), till->Edit25->text());
+    EXPECT_EQ(QStringLiteral("8,50 ₺"), till->Edit11->text());
+    QTest::keyClick(till->EditIndirim, Qt::Key_Return);
+    EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget());
+    EXPECT_TRUE(till->till().keypad.target.isEmpty());
+    EXPECT_EQ(QStringLiteral("15,00"), till->DBGridHizliSatis->model()->index(0, 4).data().toString());
+    EXPECT_EQ(QStringLiteral("8,50 ₺"), till->DBGridHizliSatis->model()->index(0, 5).data().toString());
+    EXPECT_EQ(QStringLiteral("8,50 ₺"), till->DBEdit28->text());
+
+    // The discounted line again: the preview starts from 2 × 5,00, as
+    // applying does.
+    till->BitBtn29->click();
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(QStringLiteral("10,00 ₺"), till->Edit7->text());
+    EXPECT_EQ(QStringLiteral("15"), till->EditIndirim->text());
+    EXPECT_TRUE(till->Edit11->text().isEmpty());
+    till->BitBtn29->click();
+    EXPECT_EQ(till->TabSheetindirim, till->PageControl7->currentWidget()) << "no discounted total, nothing applied";
+    till->EditIndirim->setText(QStringLiteral("20"));
+    EXPECT_EQ(QStringLiteral("8,00 ₺"), till->Edit11->text());
+    till->BitBtn29->click();
+    EXPECT_EQ(QStringLiteral("8,00 ₺"), till->DBGridHizliSatis->model()->index(0, 5).data().toString());
+
+    // Ctrl+T on the page switches to the sale's tab, where the lines are
+    // discounted together; Esc goes back without applying.
+    scan("8690000000028"); // 3,25
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(till->EditIndirim, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(1, till->PageControl9->currentIndex());
+    EXPECT_EQ(KeypadTarget::EditIndirim1, till->till().keypad.target);
+    EXPECT_EQ(QStringLiteral("13,25 ₺"), till->Edit9->text());
+    QTest::keyClicks(till->EditIndirim1, QStringLiteral("10"));
+    EXPECT_EQ(QStringLiteral("1,32 ₺"), till->Edit27->text()) << "1,00 and 0,32, each line rounded";
+    EXPECT_EQ(QStringLiteral("11,93 ₺"), till->Edit26->text());
+    QTest::keyClick(till->EditIndirim1, Qt::Key_Escape);
+    EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget());
+    EXPECT_EQ(QStringLiteral("11,25 ₺"), till->DBEdit28->text());
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(till->EditIndirim, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(till->Edit26->text().isEmpty()) << "the page opens without results";
+    till->EditIndirim1->clear();
+    QTest::keyClicks(till->EditIndirim1, QStringLiteral("10"));
+    QTest::keyClick(till->EditIndirim1, Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("11,93 ₺"), till->DBEdit28->text());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(QuickSaleTabTest, OnTheDiscountPageThePaymentKeysAndTheDeleteRefuse)
+{
+    scan("8690000000011");
+    QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(till->onDiscountPage());
+    // F1 and F2 work on the sale page only; F3 to F5 and the delete say why.
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5})
+        QTest::keyClick(till->EditIndirim, key);
+    till->deleteCurrentLine();
+    EXPECT_EQ(QStringList(4, TillDiscountText::LeaveDiscountPage), messages);
+    EXPECT_EQ(QStringLiteral("0"), text("select count(*) from Fatura"));
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_TRUE(till->till().held.empty());
+
+    till->BitBtn28->click();
+    QTest::keyClick(till->EditBarkod, Qt::Key_F1);
+    EXPECT_EQ(QStringLiteral("1"), text("select count(*) from Fatura"));
+}
+
+TEST_F(QuickSaleTabTest, TheToolColumnKeysMoveChangeDeleteAndPick)
+{
+    const struct {
+        QPushButton* button;
+        const char* hint;
+    } hints[] = {
+        {till->SpeedPrior, "Bir Önceki Kayıt"},
+        {till->SpeedNext, "Bir Sonraki Kayıt"},
+        {till->SpeedStokBul, "Stok Seç  Ctrl+B\nEklenen Kayıt Adedi Ctrl+Space"},
+        {till->SpeedSil, "Kayıt Sil Ctrl+S - Satış İptal (  Basılı Tut )"},
+        {till->SpeedArttir, "Miktar Arttır Ctrl+A\nShift+Fare Tekerlek"},
+        {till->SpeedAzalt, "Miktar Azalt Ctrl+Z\nShift+Fare Tekerlek"},
+        {till->SpeedIndirim, "İndirim Uygula Ctrl+T"},
+    };
+    for (const auto& h : hints)
+        EXPECT_EQ(QString::fromUtf8(h.hint), h.button->toolTip());
+
+    scan("8690000000011");
+    scan("8690000000028");
+    scan("8690000000035"); // EKMEK, SÜT, TÜP; TÜP current
+    // To the tab itself: a line edit would take Ctrl+A and Ctrl+Z for its
+    // own while the test window has no focus widget.
+    const auto ctrl = [this](Qt::Key key) {
+        return [this, key] { QTest::keyClick(till, key, Qt::ControlModifier); };
+    };
+    const auto press = [](QPushButton* button) { return [button] { button->click(); }; };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int rows;
+        const char* current; // the current line's name and quantity
+    } steps[] = {
+        {"Ctrl+A", ctrl(Qt::Key_A), 3, "TÜP 2,00"},
+        {"Ctrl+Z", ctrl(Qt::Key_Z), 3, "TÜP 1,00"},
+        {"Ctrl+Z on 1", ctrl(Qt::Key_Z), 3, "TÜP 1,00"},
+        {"next on the last", press(till->SpeedNext), 3, "TÜP 1,00"},
+        {"prior", press(till->SpeedPrior), 3, "SÜT 1,00"},
+        {"prior", press(till->SpeedPrior), 3, "EKMEK 1,00"},
+        {"prior on the first", press(till->SpeedPrior), 3, "EKMEK 1,00"},
+        {"next", press(till->SpeedNext), 3, "SÜT 1,00"},
+        {"Ctrl+S", ctrl(Qt::Key_S), 2, "TÜP 1,00"}, // SÜT deleted
+        // On the discount page the tool keys do nothing; the delete says why.
+        {"Ctrl+T", ctrl(Qt::Key_T), 2, "TÜP 1,00"},
+        {"Ctrl+A on the discount page", ctrl(Qt::Key_A), 2, "TÜP 1,00"},
+        {"Ctrl+Z on the discount page", ctrl(Qt::Key_Z), 2, "TÜP 1,00"},
+        {"prior on the discount page", press(till->SpeedPrior), 2, "TÜP 1,00"},
+        {"Ctrl+B on the discount page", ctrl(Qt::Key_B), 2, "TÜP 1,00"},
+        {"Ctrl+S on the discount page", ctrl(Qt::Key_S), 2, "TÜP 1,00"},
+        {"back", press(till->BitBtn28), 2, "TÜP 1,00"},
+        // The stock chosen in the picker goes into the basket.
+        {"Ctrl+B",
+         [this] {
+             whenShown<TFormCariStokGoster>([](TFormCariStokGoster& w) {
+                 ASSERT_TRUE(w.locateId(3));
+                 w.BitBtn3Click();
+             });
+             QTest::keyClick(till, Qt::Key_B, Qt::ControlModifier);
+         },
+         2, "TÜP 2,00"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        QAbstractItemModel* grid = till->DBGridHizliSatis->model();
+        EXPECT_EQ(s.rows, grid->rowCount()) << s.step;
+        const int row = till->DBGridHizliSatis->currentIndex().row();
+        EXPECT_EQ(QString::fromUtf8(s.current),
+                  grid->index(row, 1).data().toString() + QLatin1Char(' ') + grid->index(row, 2).data().toString())
+            << s.step;
+    }
+    EXPECT_EQ(QStringList{TillDiscountText::LeaveDiscountPage}, messages);
+    EXPECT_EQ(QStringLiteral("205,00 ₺"), till->DBEdit28->text());
+}
+
+TEST_F(QuickSaleTabTest, HoldingTheDeleteKeyForASecondEmptiesTheBasket)
+{
+    scan("8690000000011");
+    scan("8690000000028");
+    scan("8690000000035");
+    QTest::mousePress(till->SpeedSil, Qt::LeftButton);
+    ASSERT_TRUE(till->TimerHizliSatisSatisIptal->isActive());
+    for (int waited = 0; waited < 3000 && till->TimerHizliSatisSatisIptal->isActive(); waited += 20)
+        QTest::qWait(20);
+    QTest::mouseRelease(till->SpeedSil, Qt::LeftButton);
+    EXPECT_EQ(0, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("0,00 ₺"), till->DBEdit28->text());
+
+    // A short click deletes the current line only.
+    scan("8690000000011");
+    scan("8690000000028");
+    QTest::mouseClick(till->SpeedSil, Qt::LeftButton);
+    EXPECT_FALSE(till->TimerHizliSatisSatisIptal->isActive());
+    ASSERT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("EKMEK"), till->DBGridHizliSatis->model()->index(0, 1).data().toString());
+}
+
+TEST_F(QuickSaleTabTest, TheKeypadAreaTakesBanknotesDigitsAndQuantityKeys)
+{
+    scan("8690000000011"); // 5,00
+    const auto button = [this](const char* caption) {
+        for (QPushButton* b : till->PageControl8->currentWidget()->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(caption))
+                return b;
+        ADD_FAILURE() << caption;
+        return static_cast<QPushButton*>(nullptr);
+    };
+
+    // F7: the banknotes make the tendered amount and the change.
+    QTest::keyClick(till, Qt::Key_F7);
+    EXPECT_EQ(0, till->PageControl8->currentIndex());
+    EXPECT_EQ(KeypadTarget::DBEditAlinanPara, till->till().keypad.target);
+    button("10")->click();
+    button("20")->click();
+    EXPECT_EQ(QStringLiteral("30,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("25,00"), till->DBEditParaUstu->text());
+    // Typed into the box, the amount replaces the banknotes; a click on the
+    // change starts again from nothing.
+    QTest::keyClicks(till->DBEditAlinanPara, QStringLiteral("50"));
+    EXPECT_EQ(QStringLiteral("50,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("45,00"), till->DBEditParaUstu->text());
+    QTest::mouseClick(till->DBEditParaUstu, Qt::LeftButton);
+    EXPECT_EQ(QStringLiteral("0,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("0,00"), till->DBEditParaUstu->text());
+
+    // F8: the digit pad writes the current line's quantity, its F11 button
+    // the price (the F11 key also locks the screen).
+    QTest::keyClick(till, Qt::Key_F8);
+    EXPECT_EQ(1, till->PageControl8->currentIndex());
+    EXPECT_EQ(KeypadTarget::DBGridHizliSatis, till->till().keypad.target);
+    button("3")->click();
+    EXPECT_EQ(QStringLiteral("15,00 ₺"), till->DBEdit28->text());
+    till->Speed_Miktar_Fiyat->click();
+    EXPECT_EQ(QStringLiteral("Birim Fiyat"), till->Speed_Miktar_Fiyat->text());
+    button("4")->click();
+    button(",")->click();
+    button("5")->click();
+    EXPECT_EQ(QStringLiteral("13,50 ₺"), till->DBEdit28->text()) << "3 × 4,50";
+    till->Speed_Miktar_Fiyat->click();
+    EXPECT_EQ(QStringLiteral("Miktar"), till->Speed_Miktar_Fiyat->text());
+
+    // F9: the quantity keys.
+    QTest::keyClick(till, Qt::Key_F9);
+    EXPECT_EQ(2, till->PageControl8->currentIndex());
+    button("x2")->click();
+    EXPECT_EQ(QStringLiteral("6,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+    button("x-")->click();
+    EXPECT_EQ(QStringLiteral("5,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+    button("Sil")->click();
+    EXPECT_EQ(QStringLiteral("1,00"), till->DBGridHizliSatis->model()->index(0, 2).data().toString());
+
+    // Panel91 shows the next page, after the last the first.
+    till->Panel91->click();
+    EXPECT_EQ(0, till->PageControl8->currentIndex());
+    till->Panel91->click();
+    EXPECT_EQ(1, till->PageControl8->currentIndex());
+
+    // The digit pad types a barcode into the barcode box (the target once it
+    // has had the focus) and its Enter, enabled while an entry box has the
+    // focus, looks it up.
+    EXPECT_FALSE(till->Speed_enter->isEnabled());
+    till->till().keypad.target = KeypadTarget::EditBarkod;
+    for (const QChar c : QStringLiteral("8690000000028"))
+        button(QString(c).toUtf8().constData())->click();
+    EXPECT_EQ(QStringLiteral("8690000000028"), till->EditBarkod->text());
+    till->keypadKey(QStringLiteral("Enter"));
+    ASSERT_EQ(2, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("SÜT"), till->DBGridHizliSatis->model()->index(1, 1).data().toString());
+    EXPECT_TRUE(till->EditBarkod->text().isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
