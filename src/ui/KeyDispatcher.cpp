@@ -1,5 +1,7 @@
 #include "ui/KeyDispatcher.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 
 namespace ferlo {
@@ -25,8 +27,13 @@ bool KeyDispatcher::dispatch(const QString& context, const QKeyEvent& event)
     bool ran = false;
     // A copy: an action may add rules (a list built on first use).
     const std::vector<Rule> rules = m_rules;
+    // A key the context has a rule for is the context's alone: the
+    // window-wide rules of that key stand back (F11 on the till).
+    const bool contextHasKey = std::any_of(rules.begin(), rules.end(), [&](const Rule& rule) {
+        return rule.key == key && rule.context == context;
+    });
     for (const Rule& rule : rules) {
-        if (rule.key != key || (rule.context != QLatin1String("*") && rule.context != context))
+        if (rule.key != key || (rule.context != context && (contextHasKey || rule.context != QLatin1String("*"))))
             continue;
         ran = true;
         if (rule.afterRelease)

@@ -13,8 +13,9 @@ namespace ferlo {
 
 // The main window's keyboard dispatcher: one table from (context, key) to
 // action. The context names the list that is shown ("Fatura", "Cari/Ekstre",
-// ...); "*" rules apply everywhere. Several rules may fire for one key, in
-// the order they were added. It also tracks which keys are held, for the
+// ...); "*" rules apply everywhere, except to a key the shown context has a
+// rule of its own for. Several rules may fire for one key, in the order
+// they were added. It also tracks which keys are held, for the
 // chords of several ordinary keys that Qt cannot ask about.
 class KeyDispatcher : public QObject {
     Q_OBJECT
