@@ -11,6 +11,7 @@
 
 #include "BareHandle.h"
 #include "CompanyGenerator.h"
+#include "RatioReporter.h"
 #include "stock_docs/Documents.h"
 #include "store/Database.h"
 #include "store/Posting.h"
@@ -228,28 +229,6 @@ void BareInvoice50(benchmark::State& state)
 BENCHMARK(SaveInvoice50)->Name("BM_SaveInvoice50")->MinTime(3.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareInvoice50)->Name("BM_BareInvoice50")->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
-// Keeps the times per invoice of each benchmark, to print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
-                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio(const char* what, const std::map<std::string, double>& times) const
-    {
-        const auto store = times.find("BM_SaveInvoice50");
-        const auto bare = times.find("BM_BareInvoice50");
-        if (store != times.end() && bare != times.end() && bare->second > 0)
-            std::printf("store / bare %s per invoice: %.3f (goal: at most 1.3)\n", what, store->second / bare->second);
-    }
-    std::map<std::string, double> realTime;
-    std::map<std::string, double> cpuTime;
-};
 
 } // namespace
 
@@ -260,10 +239,9 @@ int main(int argc, char** argv)
         QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("data/document_bench"));
     QDir().mkpath(g_dataFolder);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_SaveInvoice50", "BM_BareInvoice50", "invoice", 1.3);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("real time", reporter.realTime);
-    reporter.printRatio("CPU time", reporter.cpuTime);
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // SQLCipher handle, in the same run. Prints postings per second for each and
 // the ratio of their times per posting.
 
+#include "RatioReporter.h"
 #include "store/CompanyFile.h"
 #include "store/Database.h"
 #include "store/Posting.h"
@@ -170,40 +171,14 @@ void BarePosting(benchmark::State& state)
 BENCHMARK(StorePosting)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BarePosting)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
-// Keeps the times per posting of each benchmark, to print their ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-            {
-                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> realTime;
-    std::map<std::string, double> cpuTime;
-
-    void printRatio(const char* what, const std::map<std::string, double>& times) const
-    {
-        const auto store = times.find("StorePosting");
-        const auto bare = times.find("BarePosting");
-        if (store != times.end() && bare != times.end() && bare->second > 0)
-            std::printf("store / bare %s per posting: %.3f (goal: at most 1.2)\n", what, store->second / bare->second);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("StorePosting", "BarePosting", "posting", 1.2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("real time", reporter.realTime);
-    reporter.printRatio("CPU time", reporter.cpuTime);
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }
