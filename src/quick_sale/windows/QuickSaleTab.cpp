@@ -6,6 +6,7 @@
 #include "quick_sale/ItemEntry.h"
 #include "quick_sale/QuickSaleKeypad.h"
 #include "quick_sale/QuickSaleReceipt.h"
+#include "quick_sale/ShortcutPanel.h"
 #include "quick_sale/TillPayment.h"
 #include "quick_sale/TillSetup.h"
 #include "quick_sale/windows/TFormHizliSatisVeresiyeTarihi.h"
@@ -28,10 +29,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -44,6 +48,9 @@ namespace ferlo {
 namespace {
 
 const QString TillSection = QStringLiteral("HS");
+const QString NoShortcutGroup = QStringLiteral(
+    "Stok Grup Bulunamadı. Hızlı Satış Kısayollarının Listelenebilmesi İçin Öncelikle Bir veya Daha Fazla Stok Grup "
+    "Oluşturulmalıdır ( Örn: Manav, Kasap, Şarküteri ). Stok Grup Oluşturulsun Mu?");
 // How long a receipt port may stay silent before it counts as not there.
 constexpr int PortTimeoutMs = 3000;
 
@@ -270,6 +277,10 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     basketRow->addWidget(makeToolColumn());
     basketRow->addWidget(makeKeypadArea());
     layout->addLayout(basketRow, 1);
+    PageControl6 = new QTabWidget(this);
+    PageControl6->setToolTip(QStringLiteral("F10 Grup Seç"));
+    PageControl6->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(PageControl6, 1);
 
     TimerHizliSatisUrunBulunamadi = new QTimer(this);
     TimerHizliSatisUrunBulunamadi->setSingleShot(true);
@@ -463,9 +474,138 @@ void QuickSaleTab::SetUpTill()
 
 void QuickSaleTab::shown()
 {
+    rebuildWhenStale();
     if (!m_setUp)
         SetUpTill();
     EditBarkod->setFocus();
+}
+
+void QuickSaleTab::rebuildWhenStale()
+{
+    if (!m_shell.session().ShortcutPanelStale)
+        return;
+    m_shell.session().ShortcutPanelStale = false;
+    BuildQuickSaleShortcutPanel();
+}
+
+void QuickSaleTab::BuildQuickSaleShortcutPanel()
+{
+    while (PageControl6->count() > 0) {
+        QWidget* page = PageControl6->widget(0);
+        PageControl6->removeTab(0);
+        delete page;
+    }
+    std::vector<ShortcutGroup> groups;
+    try {
+        groups = LoadShortcutGroups(*m_shell.session().db());
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hskyol_"), e);
+    }
+    if (groups.empty()) {
+        if (Confirm(NoShortcutGroup, m_shell.mainWidget()) && openGroupEditor)
+            openGroupEditor();
+    } else {
+        PageControl6->hide();
+        for (const ShortcutGroup& g : groups)
+            PageControl6->addTab(makeShortcutPage(g), g.GrupAdi);
+        PageControl6->show();
+    }
+    // The till's settings load with every build, with or without groups.
+    SetUpTill();
+    if (m_shell.session().ini().ReadSettingInt(TillSection, QStringLiteral("MEk"), 0) == 0 && openCustomerWindow)
+        openCustomerWindow();
+    if (m_shell.currentTab() == Shell::TabHizliSatis && EditBarkod->isVisible())
+        EditBarkod->setFocus();
+}
+
+QWidget* QuickSaleTab::makeShortcutPage(const ShortcutGroup& group)
+{
+    auto* box = new QScrollArea;
+    box->setWidgetResizable(true);
+    box->verticalScrollBar()->setSingleStep(100);
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("ShortcutPanel"));
+    const quint32 c = group.ZeminRenk; // red in the lowest byte
+    panel->setStyleSheet(QStringLiteral("#ShortcutPanel { background: rgb(%1,%2,%3); }")
+                             .arg(c & 0xFF)
+                             .arg((c >> 8) & 0xFF)
+                             .arg((c >> 16) & 0xFF));
+    auto* flow = new QGridLayout(panel);
+    flow->setSpacing(2);
+    flow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int s = std::max(group.ButEbat, 1);
+    // As many buttons to a row as fit the till's width.
+    const int perRow = std::max(1, (std::max(width(), 800) - 40) / (s + 4));
+    const QString currency = m_shell.session().settings().ParaBirimi;
+    int at = 0;
+    for (const ShortcutButton& b : group.buttons) {
+        auto* button = new QPushButton(panel);
+        button->setObjectName(QStringLiteral("ShortcutButton"));
+        button->setProperty("stokNo", b.stokNo);
+        button->setFixedSize(s, s);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid gray; }"
+                                             " QPushButton:hover { background: #A6CAF0; }"));
+        auto* inside = new QVBoxLayout(button);
+        inside->setContentsMargins(2, 2, 2, 2);
+        inside->setSpacing(0);
+        auto* picture = new QLabel(button);
+        picture->setObjectName(QStringLiteral("Picture"));
+        picture->setFixedSize(s, s / 4 * 3);
+        picture->setScaledContents(true);
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPixmap image;
+        if (!b.ResimYolu.isEmpty() && QFile::exists(b.ResimYolu) && image.load(b.ResimYolu))
+            picture->setPixmap(image);
+        inside->addWidget(picture);
+        inside->addStretch();
+        for (const QString& caption : {ShortcutPriceCaption(b, currency), b.StokAdi}) {
+            auto* label = new QLabel(caption, button);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setAlignment(Qt::AlignCenter);
+            if (s < 190) {
+                QFont small = label->font();
+                small.setPointSize(std::max(1, s / 14));
+                label->setFont(small);
+            }
+            inside->addWidget(label);
+        }
+        connect(button, &QPushButton::clicked, this, [this, stokNo = b.stokNo] { ShortcutButtonClick(stokNo); });
+        flow->addWidget(button, at / perRow, at % perRow);
+        ++at;
+    }
+    auto* add = new QPushButton(QStringLiteral("Kısayol Ekle"), panel);
+    add->setObjectName(QStringLiteral("KisayolEkle"));
+    add->setFixedSize(s + 2, s + 2);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setFocusPolicy(Qt::NoFocus);
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (openShortcutEditor)
+            openShortcutEditor();
+    });
+    flow->addWidget(add, at / perRow, at % perRow);
+    box->setWidget(panel);
+    return box;
+}
+
+void QuickSaleTab::ShortcutButtonClick(qint64 stokNo)
+{
+    try {
+        const EntryResult result = SellShortcut(*m_shell.session().db(), m_till, stokNo);
+        show(result.feedback, nullptr);
+        basketChanged();
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hskyol_"), e);
+    }
+    if (onDiscountPage())
+        BitBtn28Click();
+}
+
+void QuickSaleTab::F10()
+{
+    if (PageControl6->count() > 0)
+        PageControl6->setCurrentIndex((PageControl6->currentIndex() + 1) % PageControl6->count());
 }
 
 void QuickSaleTab::basketChanged()
@@ -1129,6 +1269,13 @@ void QuickSaleTab::printReceipt(const PostedQuickSale& sale)
 
 bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
 {
+    // Back on the main window from a stock card saved meanwhile: the till in
+    // view shows the new names and prices at once.
+    if (watched == m_shell.mainWidget()) {
+        if (event->type() == QEvent::WindowActivate && m_shell.currentTab() == Shell::TabHizliSatis)
+            rebuildWhenStale();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == EditIndirim || watched == EditIndirim1) {
         auto* box = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
@@ -1215,6 +1362,7 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
 {
     auto* tab = new QuickSaleTab(shell);
     shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); });
+    shell.mainWidget()->installEventFilter(tab);
     // The payment keys of the till.
     // F1 and F2 only on the sale page; the others refuse on the discount page.
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] {
@@ -1233,6 +1381,7 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F7), [tab] { tab->F7(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F8), [tab] { tab->F8(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F9), [tab] { tab->showKeypadPage(2); });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F10), [tab] { tab->F10(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F11),
                      [tab] { tab->Speed_Miktar_Fiyat->click(); });
     // The tool column.

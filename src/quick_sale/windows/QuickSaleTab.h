@@ -23,6 +23,7 @@ namespace ferlo {
 
 class Shell;
 struct FoundStock;
+struct ShortcutGroup;
 
 // The basket as the till's grid shows it: "Stok No", "Stok Adı", "Miktar",
 // "Birim Fiyat", "İndirim", "Toplam" and the column whose button deletes
@@ -62,8 +63,21 @@ public:
     // The till set-up (receipt header, scales, sounds, the sale counter),
     // run the first time the tab is shown and by the shortcut panel.
     void SetUpTill();
-    // The tab came into view.
+    // The tab came into view: the shortcut panel is built again when stale.
     void shown();
+
+    // The shortcut panel: a tab of PageControl6 per shortcut group with its
+    // buttons and "Kısayol Ekle", then the till set-up. Without a group it
+    // offers to create one. Any existing tabs go first.
+    void BuildQuickSaleShortcutPanel();
+    // A shortcut button pressed: its stock into the basket, on the sale page.
+    void ShortcutButtonClick(qint64 stokNo);
+    // F10: the next group's tab, after the last the first.
+    void F10();
+    // Openers the editors' windows fill in; unset they do nothing.
+    std::function<void()> openShortcutEditor; // "Kısayol Ekle"
+    std::function<void()> openGroupEditor;    // the offer to create a group
+    std::function<void()> openCustomerWindow; // [HS] MEk 0 at a build
 
     // Enter or Space in the boxes, as a scanner or a person types them.
     void EditBarkodEnter();
@@ -179,6 +193,8 @@ public:
     QLineEdit* DBEditParaUstu = nullptr;
     QPushButton* Speed_enter = nullptr;
     QPushButton* Speed_Miktar_Fiyat = nullptr;
+    // The shortcut groups, one tab each.
+    QTabWidget* PageControl6 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +204,8 @@ private:
     // into.
     void show(const TillFeedback& feedback, QLineEdit* typedBox);
     void basketChanged();
+    // The shortcut panel built again when the session marks it stale.
+    void rebuildWhenStale();
     void moveCurrentLine(int step);
     // The hold-to-cancel: every line goes, on the sale page.
     void cancelSale();
@@ -195,6 +213,7 @@ private:
     void quantityKey(const std::function<TillFeedback(Till&)>& key);
     QWidget* makeToolColumn();
     QWidget* makeKeypadArea();
+    QWidget* makeShortcutPage(const ShortcutGroup& group);
     void showTender();
     // The digit, comma and delete keys typed into the tendered-amount box or
     // the basket grid; true when taken.

@@ -532,3 +532,170 @@ TEST_F(QuickSaleTabTest, TheKeypadAreaTakesBanknotesDigitsAndQuantityKeys)
     EXPECT_TRUE(till->EditBarkod->text().isEmpty());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
+
+// --- the shortcut panel ----------------------------------------------------------------
+
+namespace {
+
+class ShortcutPanelTabTest : public QuickSaleTabTest {
+protected:
+    // Manav (100-pixel buttons) holds bread, milk and a card that is gone,
+    // stored in the order 3, 1, 2; Kasap (200 pixels) holds none.
+    void addShortcuts()
+    {
+        runPosting(*main->session().db(), [this] {
+            Database& db = *main->session().db();
+            db.exec("insert into StokGrup (GrupAdi,ZeminRenk,ButEbat) values ('Manav',255,100),('Kasap',16711680,200)");
+            db.exec("insert into HSKisayol (SiraNo,stokNo,StokAdi,SatisFiyati,GrupAdi,ResimYolu) values "
+                    "(3,99,'SİLİNMİŞ',1,'Manav',''),(1,1,'EKMEK',5,'Manav','yok.png'),(2,2,'SÜT',3.25,'Manav','')");
+        });
+    }
+    void rebuild()
+    {
+        main->session().ShortcutPanelStale = true;
+        till->shown();
+    }
+    std::vector<QPushButton*> buttons(int tab)
+    {
+        std::vector<QPushButton*> found;
+        for (QPushButton* b : till->PageControl6->widget(tab)->findChildren<QPushButton*>())
+            if (b->objectName() == QLatin1String("ShortcutButton"))
+                found.push_back(b);
+        return found;
+    }
+    QPushButton* addButton(int tab)
+    {
+        return till->PageControl6->widget(tab)->findChild<QPushButton*>(QStringLiteral("KisayolEkle"));
+    }
+};
+
+} // namespace
+
+TEST_F(ShortcutPanelTabTest, GroupsBecomeTabsWithTheirButtonsInOrderAndSize)
+{
+    addShortcuts();
+    int editorOpened = 0;
+    till->openShortcutEditor = [&] { ++editorOpened; };
+    rebuild();
+    EXPECT_FALSE(main->session().ShortcutPanelStale);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    ASSERT_EQ(till->PageControl6->count(), 2);
+    EXPECT_EQ(till->PageControl6->tabText(0), QStringLiteral("Manav"));
+    EXPECT_EQ(till->PageControl6->tabText(1), QStringLiteral("Kasap"));
+
+    const std::vector<QPushButton*> manav = buttons(0);
+    ASSERT_EQ(manav.size(), 3u);
+    const qint64 order[] = {1, 2, 99};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(manav[i]->property("stokNo").toLongLong(), order[i]);
+    EXPECT_EQ(manav[0]->size(), QSize(100, 100));
+    const QLabel* picture = manav[0]->findChild<QLabel*>(QStringLiteral("Picture"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(100, 75));
+    EXPECT_TRUE(picture->pixmap().isNull()) << "a missing picture file shows none";
+    QStringList captions;
+    for (const QLabel* l : manav[1]->findChildren<QLabel*>())
+        if (!l->text().isEmpty()) {
+            captions << l->text();
+            EXPECT_EQ(l->font().pointSize(), 7);
+        }
+    EXPECT_EQ(captions, QStringList({QStringLiteral("2 - 3,25 ") + main->session().settings().ParaBirimi,
+                                     QStringLiteral("SÜT")}));
+    EXPECT_EQ(addButton(0)->size(), QSize(102, 102));
+
+    // The empty group holds only "Kısayol Ekle", at its own size.
+    EXPECT_TRUE(buttons(1).empty());
+    ASSERT_TRUE(addButton(1));
+    EXPECT_EQ(addButton(1)->size(), QSize(202, 202));
+    addButton(1)->click();
+    EXPECT_EQ(editorOpened, 1);
+    till->openShortcutEditor = nullptr;
+    addButton(0)->click(); // unset: nothing
+    EXPECT_EQ(editorOpened, 1);
+
+    // A rebuild starts from an empty panel.
+    rebuild();
+    EXPECT_EQ(till->PageControl6->count(), 2);
+    EXPECT_EQ(buttons(0).size(), 3u);
+}
+
+TEST_F(ShortcutPanelTabTest, APressSellsAndAGoneStockFlashesNotFound)
+{
+    addShortcuts();
+    rebuild();
+    const std::vector<QPushButton*> manav = buttons(0);
+    ASSERT_EQ(manav.size(), 3u);
+    till->SpeedIndirimClick(); // an empty basket stays on the sale page
+    manav[0]->click();
+    till->SpeedIndirimClick();
+    ASSERT_TRUE(till->onDiscountPage());
+    manav[0]->click();
+    EXPECT_FALSE(till->onDiscountPage()) << "a press goes back to the sale page";
+    ASSERT_EQ(till->till().basket.lines.size(), 1u);
+    EXPECT_EQ(till->till().basket.lines[0].Miktar, Quantity::fromInt(2));
+    EXPECT_EQ(till->till().basket.genel_toplam, Money::fromParts(10, 0));
+
+    manav[2]->click();
+    EXPECT_EQ(till->till().basket.lines.size(), 1u);
+    EXPECT_EQ(till->Panel80Caption->text(), QStringLiteral("Stok Bulunamadı "));
+}
+
+TEST_F(ShortcutPanelTabTest, F10CyclesTheGroups)
+{
+    addShortcuts();
+    rebuild();
+    ASSERT_EQ(till->PageControl6->count(), 2);
+    till->PageControl6->setCurrentIndex(0);
+    QTest::keyClick(till->EditBarkod, Qt::Key_F10);
+    EXPECT_EQ(till->PageControl6->currentIndex(), 1);
+    QTest::keyClick(till->EditBarkod, Qt::Key_F10);
+    EXPECT_EQ(till->PageControl6->currentIndex(), 0) << "after the last the first";
+}
+
+TEST_F(ShortcutPanelTabTest, NoGroupAsksToCreateOneAndStillSetsUpTheTill)
+{
+    const QString question = QStringLiteral(
+        "Stok Grup Bulunamadı. Hızlı Satış Kısayollarının Listelenebilmesi İçin Öncelikle Bir veya Daha Fazla Stok "
+        "Grup Oluşturulmalıdır ( Örn: Manav, Kasap, Şarküteri ). Stok Grup Oluşturulsun Mu?");
+    int groupEditor = 0;
+    for (bool ok : {true, false}) {
+        till->openGroupEditor = [&] { ++groupEditor; };
+        confirmAnswer = ok;
+        messages.clear();
+        till->till().saleCounter = 5;
+        rebuild();
+        EXPECT_EQ(messages, QStringList{question});
+        EXPECT_EQ(till->PageControl6->count(), 0);
+        EXPECT_EQ(till->till().saleCounter, 0) << "the set-up ran";
+    }
+    EXPECT_EQ(groupEditor, 1) << "only OK opens the group editor";
+    till->openGroupEditor = nullptr;
+    confirmAnswer = true;
+    rebuild(); // unset: nothing happens
+}
+
+TEST_F(ShortcutPanelTabTest, AStalePanelIsRebuiltWhenTheTillComesBackIntoView)
+{
+    addShortcuts();
+    // Not stale: showing the tab keeps the panel as it is.
+    till->shown();
+    EXPECT_EQ(till->PageControl6->count(), 0);
+    // A card saved meanwhile: the main window active again rebuilds.
+    main->session().ShortcutPanelStale = true;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(main.get(), &activate);
+    EXPECT_EQ(till->PageControl6->count(), 2);
+    EXPECT_FALSE(main->session().ShortcutPanelStale);
+}
+
+TEST_F(ShortcutPanelTabTest, TheCustomerWindowOpensByTheSetting)
+{
+    int opened = 0;
+    till->openCustomerWindow = [&] { ++opened; };
+    addShortcuts();
+    rebuild();
+    EXPECT_EQ(opened, 1) << "MEk defaults to 0";
+    main->session().ini().WriteSettingInt(QStringLiteral("HS"), QStringLiteral("MEk"), 1);
+    rebuild();
+    EXPECT_EQ(opened, 1);
+}
