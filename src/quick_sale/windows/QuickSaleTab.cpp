@@ -477,6 +477,7 @@ void QuickSaleTab::shown()
     rebuildWhenStale();
     if (!m_setUp)
         SetUpTill();
+    basketChanged(); // the total in the company file's currency, loaded at login
     EditBarkod->setFocus();
 }
 

@@ -76,6 +76,7 @@ protected:
 
 TEST_F(QuickSaleTabTest, ScannedItemsAreSoldForCashWithTheirRowsAndReceipt)
 {
+    EXPECT_EQ(QStringLiteral("0,00 ₺"), till->DBEdit28->text()) << "in the currency of the company file";
     scan("8690000000011");
     scan("8690000000011");
     scan("8690000000028");
