@@ -56,6 +56,16 @@ bool InvoiceAwaitsPayment(const QString& status)
     return status.isEmpty() || status == QLatin1String("Veresiye");
 }
 
+std::optional<InvoicePaymentKind> InvoicePaymentKindOf(const QString& status)
+{
+    static const char* const statuses[InvoicePaymentKindCount] = {"Nakit", "K.Kartı", "Havale/Eft", "Çek",
+                                                                  "Senet", "Taksit", "Nakit-K.Kartı"};
+    for (std::size_t kind = 0; kind < InvoicePaymentKindCount; ++kind)
+        if (status == QString::fromUtf8(statuses[kind]))
+            return InvoicePaymentKind(kind);
+    return std::nullopt;
+}
+
 void WriteInvoicePaymentStatus(Database& db, qint64 id, const QString& status)
 {
     Query q = db.query(status == StatusInstalments ? "UPDATE Fatura SET Durum=:Durum,Vade=:Vade WHERE ID=:ID"

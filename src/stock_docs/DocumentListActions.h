@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
+#include <optional>
+
 namespace ferlo {
 
 class Database;
@@ -36,11 +39,20 @@ QString InvoiceLinksQuestion(Database& db, qint64 kod);
 namespace InvoicePaymentText {
 inline const QString Proforma = QStringLiteral("Proforma Faturalara Tahsilat / Ödeme İşlemi Yapılamaz.");
 inline const QString AlreadyPaid = QStringLiteral("Tahsilat/Ödeme Yapılmış. Tahsilat/Ödeme İşlemine Gidilsin Mi?");
+inline const QString NoPayment = QStringLiteral("Seçilen Kayıda Ait Tahsilat/Ödeme Yok.");
 } // namespace InvoicePaymentText
 
 // An invoice that is still to be collected or paid: no status or
 // "Veresiye".
 bool InvoiceAwaitsPayment(const QString& status);
+
+// How a paid invoice was collected or paid: its status "Nakit", "K.Kartı",
+// "Havale/Eft", "Çek", "Senet", "Taksit" or "Nakit-K.Kartı", in that order.
+enum class InvoicePaymentKind { Cash, CreditCard, Transfer, Cheque, Note, Instalments, CashAndCard };
+inline constexpr std::size_t InvoicePaymentKindCount = 7;
+// The payment kind of an invoice's status; nothing for an unpaid invoice or
+// a status that names no payment.
+std::optional<InvoicePaymentKind> InvoicePaymentKindOf(const QString& status);
 
 // After a payment from the invoice list: the invoice of header row `id`
 // gets the payment kind as its status; instalments clear its due date

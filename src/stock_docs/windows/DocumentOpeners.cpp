@@ -236,10 +236,37 @@ void showConversionsOf(QMenu& menu, int documentKind)
     }
 }
 
+// The link to the payment record of the list's current invoice; none for an
+// unpaid invoice, a status that names no payment or a kind not linked yet.
+const std::function<void(qint64, qint64)>* paymentLink(const InvoiceListLinks& links, const ListTab& list)
+{
+    const std::optional<InvoicePaymentKind> kind = InvoicePaymentKindOf(currentStatus(list).value_or(QString()));
+    if (!kind)
+        return nullptr;
+    const auto& link = links.goToPayment[std::size_t(*kind)];
+    return link ? &link : nullptr;
+}
+
+// "Tahsilat/Ödeme İşlemine Git": the record of the current invoice's
+// payment, through the link of its payment kind.
+void goToPayment(Shell& shell, const InvoiceListLinks& links, const ListTab& list)
+{
+    const std::optional<QString> status = currentStatus(list);
+    if (!status)
+        return;
+    if (InvoiceAwaitsPayment(*status)) {
+        Information(InvoicePaymentText::NoPayment, shell.mainWidget());
+        return;
+    }
+    if (const auto* link = paymentLink(links, list))
+        (*link)(currentValue(list, "Kod"), currentValue(list, "CariID"));
+}
+
 // The invoice list's "Tahsilat/Ödeme": an invoice still to be paid goes to
 // the payment window in a posting of its own; the payment kind it leaves
-// becomes the invoice's status. Nothing without a payment window.
-void payInvoice(Shell& shell, const DocumentWindowServices& services, ListTab& list)
+// becomes the invoice's status; a paid one offers to go to its payment.
+// Nothing without a payment window.
+void payInvoice(Shell& shell, const DocumentWindowServices& services, const InvoiceListLinks& links, ListTab& list)
 {
     const qint64 id = list.currentId();
     if (!services.payment || id <= 0 || !MayAddOrChange(rightOf(shell, DocumentTable::Fatura)))
@@ -253,8 +280,8 @@ void payInvoice(Shell& shell, const DocumentWindowServices& services, ListTab& l
         return;
     }
     if (!InvoiceAwaitsPayment(m.value(row, "Durum").toString())) {
-        // Going to the payment's own record belongs to the payment windows.
-        Confirm(InvoicePaymentText::AlreadyPaid, parent);
+        if (Confirm(InvoicePaymentText::AlreadyPaid, parent))
+            goToPayment(shell, links, list);
         return;
     }
     Database& db = companyFile(shell);
@@ -347,6 +374,52 @@ void installConversions(Shell& shell, const DocumentWindowServices& services, Li
             convertItem->setEnabled(waiting);
         goToItem->setEnabled(!waiting);
     });
+}
+
+// The invoice list's payment actions: the "Tahsilat/Ödeme" button (Ctrl+H)
+// and, in the pop-up menu, "Tahsilat / Ödeme" for an unpaid invoice,
+// "Tahsilat/Ödeme İşlemine Git" (Ctrl+G) for a paid one whose kind is
+// linked, and the administrator's "Günlük Gelir Tablosu" (Ctrl+K).
+void installInvoicePayments(Shell& shell, const DocumentWindowServices& services,
+                            const std::shared_ptr<InvoiceListLinks>& links, ListTab* list)
+{
+    KeyDispatcher& keys = shell.keys();
+    const QString context = list->definition().name;
+    const auto ctrl = Qt::ControlModifier;
+    auto pay = [&shell, services, links, list] { payInvoice(shell, services, *links, *list); };
+    QAction* button =
+        list->addAction(QStringLiteral("Tahsilat/Ödeme"), QStringLiteral("Tahsilat/Ödeme   Ctrl + H"), pay, true,
+                        "wallet-open");
+    list->popup->removeAction(button);
+    QAction* payItem =
+        list->addAction(QStringLiteral("Tahsilat / Ödeme"), QStringLiteral("Tahsilat / Ödeme   Ctrl + H"), pay, false);
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_H), [button] { button->trigger(); });
+
+    auto goTo = [&shell, links, list] { goToPayment(shell, *links, *list); };
+    QAction* goToItem = list->addAction(QStringLiteral("Tahsilat/Ödeme İşlemine Git"),
+                                        QStringLiteral("Tahsilat/Ödeme İşlemine Git   Ctrl + G"), goTo, false);
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_G), goTo);
+
+    auto administrator = [&shell] { return shell.session().currentUser().isAdministrator(); };
+    auto dailyIncome = [links, administrator] {
+        if (administrator() && links->openDailyIncome)
+            links->openDailyIncome();
+    };
+    QAction* separator = list->popup->addSeparator();
+    QAction* incomeItem = list->addAction(QStringLiteral("Günlük Gelir Tablosu"),
+                                          QStringLiteral("Günlük Gelir Tablosu   Ctrl + K"), dailyIncome, false);
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_K), dailyIncome);
+
+    QObject::connect(list->popup, &QMenu::aboutToShow, list,
+                     [links, list, payItem, goToItem, separator, incomeItem, administrator] {
+                         const bool unpaid = InvoiceAwaitsPayment(currentStatus(*list).value_or(QString()));
+                         payItem->setEnabled(unpaid);
+                         goToItem->setEnabled(!unpaid && paymentLink(*links, *list));
+                         const bool shown = administrator();
+                         separator->setVisible(shown);
+                         incomeItem->setVisible(shown);
+                         incomeItem->setEnabled(bool(links->openDailyIncome));
+                     });
 }
 
 } // namespace
@@ -521,8 +594,9 @@ void LinkStockListsToDocuments(Shell& shell, StockLists& lists)
     lists.GoToDispatchNote = [&shell](qint64 kod) { GoToDispatchNote(shell, kod); };
 }
 
-void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services)
+std::shared_ptr<InvoiceListLinks> InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services)
 {
+    std::shared_ptr<InvoiceListLinks> links;
     struct ListActions {
         DocumentTable table;
         const char* menu; // the new-document menu's object name
@@ -617,10 +691,8 @@ void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services
         keys.add(context, QKeyCombination(ctrl, Qt::Key_S), [remove] { remove->trigger(); });
         installConversions(shell, services, list, table);
         if (table == DocumentTable::Fatura) {
-            QAction* pay = list->addAction(QStringLiteral("Tahsilat/Ödeme"), QStringLiteral("Tahsilat/Ödeme   Ctrl + H"),
-                                           [&shell, services, list] { payInvoice(shell, services, *list); }, true,
-                                           "wallet-open");
-            keys.add(context, QKeyCombination(ctrl, Qt::Key_H), [pay] { pay->trigger(); });
+            links = std::make_shared<InvoiceListLinks>();
+            installInvoicePayments(shell, services, links, list);
         }
     }
 
@@ -638,6 +710,7 @@ void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services
                     OpenNewDocument(shell, services, kind);
             });
     }
+    return links;
 }
 
 } // namespace ferlo

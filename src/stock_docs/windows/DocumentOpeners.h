@@ -1,9 +1,14 @@
 #pragma once
 
 #include "stock_docs/DocumentKinds.h"
+#include "stock_docs/DocumentListActions.h"
 #include "stock_docs/windows/TForm11.h"
 
 #include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
 
 namespace ferlo {
 
@@ -58,11 +63,25 @@ inline void GoToOrder(Shell& shell, qint64 kod) { GoToDocument(shell, DocumentTa
 // stock voucher's reference to its document) lead to these routines.
 void LinkStockListsToDocuments(Shell& shell, StockLists& lists);
 
+// Where the invoice list leads into the windows of other subsystems, which
+// fill these links when they are installed.
+struct InvoiceListLinks {
+    // The record of a paid invoice's payment, by the payment kind (its
+    // status); called with the invoice's Kod and CariID. A kind without a
+    // link: its "Tahsilat/Ödeme İşlemine Git" stays disabled.
+    std::array<std::function<void(qint64 kod, qint64 cariId)>, InvoicePaymentKindCount> goToPayment;
+    // The daily income table (the administrator's "Günlük Gelir Tablosu");
+    // unset: the item is shown disabled.
+    std::function<void()> openDailyIncome;
+};
+
 // The windows of the commercial documents on the main window: the
 // new-document menus of the four lists and of the account list, change and
 // delete on the lists, the conversion actions (the dispatch note's
-// "Faturaya Aktar", the conversion menus of orders and quotations, Ctrl+A)
-// and "Aktarılan Kayıta Git" (Ctrl+G) in the lists' pop-up menus.
-void InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services);
+// "Faturaya Aktar", the conversion menus of orders and quotations, Ctrl+A),
+// "Aktarılan Kayıta Git" (Ctrl+G) in the lists' pop-up menus and the
+// invoice list's payment items. Returns the invoice list's links (none
+// without an invoice list).
+std::shared_ptr<InvoiceListLinks> InstallDocumentWindows(Shell& shell, const DocumentWindowServices& services);
 
 } // namespace ferlo

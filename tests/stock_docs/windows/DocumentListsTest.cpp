@@ -79,7 +79,7 @@ protected:
             InstallDocumentLists(m);
             stockLists = InstallStockLists(m);
             payment.db = [&m]() -> Database& { return *m.session().db(); };
-            InstallDocumentWindows(m, DocumentWindowServices{&payment, nullptr, [this] { ++producerConversions; }});
+            links = InstallDocumentWindows(m, DocumentWindowServices{&payment, nullptr, [this] { ++producerConversions; }});
             LinkStockListsToDocuments(m, *stockLists);
         };
         // Error reports as messages from the login on (the start puts the
@@ -153,6 +153,7 @@ protected:
     StockLists* stockLists = nullptr;
     int producerConversions = 0; // calls of the producer conversion hook
     PaymentDouble payment;
+    std::shared_ptr<InvoiceListLinks> links; // the invoice list's links, none filled
 
     // The action of `list` with the caption `text` (tool bar first).
     static QAction* action(ListTab* list, const QString& text)
@@ -183,15 +184,36 @@ protected:
         return shown;
     }
 
-    // What the pop-up menu's item `text` is like on the current row.
-    static bool enabledInPopup(ListTab* list, const QString& text)
+    // The pop-up menu's item `text` as it is on opening over the current row.
+    static QAction* popupItem(ListTab* list, const QString& text)
     {
         emit list->popup->aboutToShow();
         for (QAction* a : list->popup->actions())
             if (a->text() == text)
-                return a->isEnabled();
+                return a;
         ADD_FAILURE() << "no item " << text.toStdString();
-        return false;
+        return nullptr;
+    }
+
+    // What the pop-up menu's item `text` is like on the current row.
+    static bool enabledInPopup(ListTab* list, const QString& text)
+    {
+        QAction* item = popupItem(list, text);
+        return item && item->isEnabled();
+    }
+
+    // Sets the status of the invoice of `id` and puts the list on it.
+    void setInvoiceStatus(ListTab* invoices, qint64 id, const QString& status)
+    {
+        Database& db = *main->session().db();
+        runPosting(db, [&] {
+            Query q = db.query("update Fatura set Durum=:Durum where ID=:ID");
+            q.bind(":Durum", status);
+            q.bind(":ID", id);
+            q.exec();
+        });
+        main->RefreshViews();
+        ASSERT_TRUE(invoices->selectId(id));
     }
 };
 
@@ -705,4 +727,93 @@ TEST_F(DocumentListsTest, ThePaymentButtonWritesTheKindThePaymentWindowLeaves)
     EXPECT_EQ(1, last.state.kind);
     EXPECT_EQ(7, last.cariId);
     EXPECT_EQ("ABC LTD", last.unvan);
+}
+
+TEST_F(DocumentListsTest, GoingToThePaymentOfAnInvoiceThroughTheLinkOfItsKind)
+{
+    ASSERT_TRUE(links);
+    const QString kinds[] = {"Nakit", "K.Kartı", "Havale/Eft", "Çek", "Senet", "Taksit", "Nakit-K.Kartı"};
+    ASSERT_EQ(std::size(kinds), links->goToPayment.size());
+    struct Call {
+        std::size_t kind;
+        qint64 kod, cariId;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    const QString goTo = "Tahsilat/Ödeme İşlemine Git";
+    ListTab* invoices = show(TForm1::TabFatura, DocumentTable::Fatura);
+    for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+        SCOPED_TRACE(kinds[kind].toStdString());
+        setInvoiceStatus(invoices, 3, kinds[kind]);
+        EXPECT_FALSE(enabledInPopup(invoices, "Tahsilat / Ödeme")) << "paid";
+        // Not linked yet: disabled, and Ctrl+G goes nowhere.
+        EXPECT_FALSE(enabledInPopup(invoices, goTo));
+        pressCtrl(invoices, Qt::Key_G);
+        EXPECT_EQ(kind, calls.size());
+        links->goToPayment[kind] = [&calls, kind](qint64 kod, qint64 cariId) { calls.push_back({kind, kod, cariId}); };
+        EXPECT_TRUE(enabledInPopup(invoices, goTo));
+        pressCtrl(invoices, Qt::Key_G);
+        ASSERT_EQ(kind + 1, calls.size()) << "only the link of its own kind";
+        EXPECT_EQ((Call{kind, 503, 9}), calls.back());
+    }
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A status that names no payment: disabled, nothing.
+    setInvoiceStatus(invoices, 3, "Bilinmeyen");
+    EXPECT_FALSE(enabledInPopup(invoices, goTo));
+    pressCtrl(invoices, Qt::Key_G);
+    EXPECT_EQ(std::size(kinds), calls.size());
+
+    // Unpaid ("" or "Veresiye"): the payment item instead, and Ctrl+G says so.
+    for (const QString status : {"", "Veresiye"}) {
+        SCOPED_TRACE(status.toStdString());
+        setInvoiceStatus(invoices, 3, status);
+        EXPECT_TRUE(enabledInPopup(invoices, "Tahsilat / Ödeme"));
+        EXPECT_FALSE(enabledInPopup(invoices, goTo));
+        messages.clear();
+        pressCtrl(invoices, Qt::Key_G);
+        EXPECT_EQ(QStringList({"Seçilen Kayıda Ait Tahsilat/Ödeme Yok."}), messages);
+        EXPECT_EQ(std::size(kinds), calls.size());
+    }
+
+    // The payment button on a paid invoice: OK goes through the same link.
+    QAction* pay = action(invoices, "Tahsilat/Ödeme");
+    ASSERT_TRUE(pay && pay->isEnabled());
+    ASSERT_TRUE(invoices->selectId(2)); // "Nakit"
+    for (const bool answer : {false, true}) {
+        messages.clear();
+        confirmAnswer = answer;
+        pay->trigger();
+        EXPECT_EQ(QStringList({"Tahsilat/Ödeme Yapılmış. Tahsilat/Ödeme İşlemine Gidilsin Mi?"}), messages);
+    }
+    ASSERT_EQ(std::size(kinds) + 1, calls.size()) << "once, on OK";
+    EXPECT_EQ((Call{0, 502, 8}), calls.back());
+    EXPECT_TRUE(payment.requests.empty());
+}
+
+TEST_F(DocumentListsTest, TheDailyIncomeTableIsTheAdministratorsOnly)
+{
+    ASSERT_TRUE(links);
+    int opened = 0;
+    ListTab* invoices = show(TForm1::TabFatura, DocumentTable::Fatura);
+    ASSERT_TRUE(invoices->selectId(1));
+    const QString caption = "Günlük Gelir Tablosu";
+    ASSERT_TRUE(main->session().currentUser().isAdministrator());
+
+    // Not linked yet: shown, disabled, Ctrl+K does nothing.
+    QAction* item = popupItem(invoices, caption);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_FALSE(item->isEnabled());
+    pressCtrl(invoices, Qt::Key_K);
+    links->openDailyIncome = [&opened] { ++opened; };
+    EXPECT_TRUE(enabledInPopup(invoices, caption));
+    pressCtrl(invoices, Qt::Key_K);
+    EXPECT_EQ(1, opened);
+
+    // Another user neither sees it nor opens it.
+    main->session().currentUser().ID = QStringLiteral("2");
+    EXPECT_FALSE(popupItem(invoices, caption)->isVisible());
+    pressCtrl(invoices, Qt::Key_K);
+    EXPECT_EQ(1, opened);
 }
