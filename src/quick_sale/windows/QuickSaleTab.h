@@ -139,12 +139,26 @@ public:
     // Back to the sale page (BitBtn28, BitBtn30, Esc).
     void BitBtn28Click();
 
+    // F6: the customer chosen in the account picker becomes the till's
+    // customer and Panel86 shows its title; closed without a choice nothing
+    // changes.
+    void Panel86Click();
+    // Enter in EditFaturaNo: the invoice of the typed code, then the box
+    // is emptied.
+    void EditFaturaNoEnter();
+    // Ctrl+Space: the number of basket lines in a message.
+    void showLineCount();
+    // Opens the invoice of a code; the document lists' go-to by default.
+    std::function<void(qint64 kod)> goToInvoice;
+
     // --- controls -------------------------------------------------------------
     QLineEdit* DBEdit28 = nullptr; // the sale total
     QWidget* Panel80 = nullptr;    // the entry panel
     QLabel* Panel80Caption = nullptr;
     QLineEdit* EditBarkod = nullptr;
     QLineEdit* EditStokNo = nullptr;
+    QLineEdit* EditFaturaNo = nullptr;
+    QPushButton* Panel86 = nullptr; // the customer button
     QWidget* Panel93 = nullptr;    // the frame around the basket
     QStackedWidget* PageControl7 = nullptr; // the sale page and the discount page
     QWidget* TabSheetSatis = nullptr;
@@ -219,6 +233,8 @@ private:
     // the basket grid; true when taken.
     bool typedKeypadKey(QKeyEvent* event);
     void showIndicators();
+    // Panel86 shows the customer's title, or the offer to choose one.
+    void showCustomer(const QString& unvan);
     void printReceipt(const PostedQuickSale& sale);
     // A customer on the account list, or one chosen now; false when none.
     bool ensureCustomer();
