@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
@@ -267,12 +268,22 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     DBGridHizliSatis->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridHizliSatis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridHizliSatis->verticalHeader()->hide();
+    // The delete button's column is narrower than the style's least width.
+    DBGridHizliSatis->horizontalHeader()->setMinimumSectionSize(20);
     QFont lines = DBGridHizliSatis->font();
     lines.setPointSize(12);
     DBGridHizliSatis->setFont(lines);
     const int widths[] = {100, 300, 90, 130, 80, 150, 30};
     for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
         DBGridHizliSatis->setColumnWidth(c, widths[c]);
+    PopHizliSatis2 = new QMenu(DBGridHizliSatis);
+    connect(PopHizliSatis2->addAction(QStringLiteral("Sil")), &QAction::triggered, this,
+            [this] { SpeedSil->click(); });
+    connect(PopHizliSatis2->addAction(QStringLiteral("Kolonları Sıfırla")), &QAction::triggered, this,
+            &QuickSaleTab::resetBasketColumns);
+    DBGridHizliSatis->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridHizliSatis, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopHizliSatis2->popup(DBGridHizliSatis->viewport()->mapToGlobal(at)); });
     salePage->addWidget(DBGridHizliSatis);
     TabSheetindirim = new QWidget(PageControl7);
     auto* discountPage = new QVBoxLayout(TabSheetindirim);
@@ -529,6 +540,16 @@ void QuickSaleTab::EditFaturaNoEnter()
     } catch (const std::exception& e) {
         m_shell.ReportError(QStringLiteral("1hsfn_"), e);
     }
+}
+
+void QuickSaleTab::resetBasketColumns()
+{
+    QFont font = DBGridHizliSatis->font();
+    font.setPointSize(12);
+    DBGridHizliSatis->setFont(font);
+    const int widths[] = {100, 200, 70, 100, 70, 150, 30};
+    for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
+        DBGridHizliSatis->setColumnWidth(c, widths[c]);
 }
 
 void QuickSaleTab::showLineCount()

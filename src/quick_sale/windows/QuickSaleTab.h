@@ -13,6 +13,7 @@ class QAbstractButton;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -148,6 +149,9 @@ public:
     void EditFaturaNoEnter();
     // Ctrl+Space: the number of basket lines in a message.
     void showLineCount();
+    // "Kolonları Sıfırla": the basket grid's column widths and font size
+    // back to their defaults.
+    void resetBasketColumns();
     // Opens the invoice of a code; the document lists' go-to by default.
     std::function<void(qint64 kod)> goToInvoice;
 
@@ -164,6 +168,8 @@ public:
     QWidget* TabSheetSatis = nullptr;
     QWidget* TabSheetindirim = nullptr;
     QTableView* DBGridHizliSatis = nullptr;
+    // The grid's menu: "Sil" and "Kolonları Sıfırla".
+    QMenu* PopHizliSatis2 = nullptr;
     QTabWidget* PageControl9 = nullptr;     // "Ürüne İndirim Uygula", "Satış Toplamına İndirim Uygula"
     // The line tab: its total, the percent, the discount and the discounted
     // total, apply and back; the same for the sale tab.

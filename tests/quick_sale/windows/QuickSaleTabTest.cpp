@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -786,4 +787,41 @@ TEST_F(QuickSaleTabTest, CtrlSpaceTellsTheNumberOfBasketLines)
     QTest::keyClick(till, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ((QStringList{QStringLiteral("Eklenen Kayıt Adedi = 0"), QStringLiteral("Eklenen Kayıt Adedi = 2")}),
               messages);
+}
+
+TEST_F(QuickSaleTabTest, TheGridMenuDeletesTheLineAndResetsTheColumns)
+{
+    emit till->DBGridHizliSatis->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(till->PopHizliSatis2->isVisible()) << "the grid's menu on a right click";
+    till->PopHizliSatis2->hide();
+    const auto item = [this](const char* caption) {
+        for (QAction* action : till->PopHizliSatis2->actions())
+            if (action->text() == QString::fromUtf8(caption))
+                return action;
+        ADD_FAILURE() << caption;
+        return new QAction(till);
+    };
+
+    scan("8690000000011");
+    scan("8690000000028");
+    item("Sil")->trigger();
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("5,00 ₺"), till->DBEdit28->text());
+    QTest::keyClick(till, Qt::Key_T, Qt::ControlModifier);
+    item("Sil")->trigger();
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringList{TillDiscountText::LeaveDiscountPage}, messages);
+    till->BitBtn28->click();
+
+    QTableView* grid = till->DBGridHizliSatis;
+    QFont font = grid->font();
+    font.setPointSize(20);
+    grid->setFont(font);
+    for (int c = 0; c < 7; ++c)
+        grid->setColumnWidth(c, 40);
+    item("Kolonları Sıfırla")->trigger();
+    const int widths[] = {100, 200, 70, 100, 70, 150, 30};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(widths[c], grid->columnWidth(c)) << c;
+    EXPECT_EQ(12, grid->font().pointSize());
 }
