@@ -13,6 +13,7 @@
 #include "quick_sale/windows/TFormParcaliOdeme.h"
 #include "reports/ReceiptPrinting.h"
 #include "session/Session.h"
+#include "stock_docs/windows/DocumentOpeners.h"
 #include "stock_docs/windows/StockPicker.h"
 #include "store/Database.h"
 #include "ui/KeyDispatcher.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
@@ -202,6 +204,12 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
         (*k.button)->setFocusPolicy(Qt::NoFocus);
         keys->addWidget(*k.button);
     }
+    Panel86 = new QPushButton(QStringLiteral("F6"), this);
+    Panel86->setToolTip(QStringLiteral("Müşteri Seç"));
+    Panel86->setFocusPolicy(Qt::NoFocus);
+    Panel86->setStyleSheet(colourStyle(EntryColour::SkyBlue));
+    keys->addWidget(Panel86);
+    connect(Panel86, &QPushButton::clicked, this, &QuickSaleTab::Panel86Click);
     SpeedBekle->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
     connect(SpeedNakit, &QPushButton::clicked, this, &QuickSaleTab::SpeedNakitClick);
     connect(SpeedKKarti, &QPushButton::clicked, this, &QuickSaleTab::SpeedKKartiClick);
@@ -224,12 +232,21 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     EditStokNo->setPlaceholderText(QStringLiteral("Stok No"));
     EditStokNo->setToolTip(QStringLiteral("Ctrl+N"));
     EditStokNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditStokNo));
+    EditFaturaNo = new QLineEdit(Panel80);
+    EditFaturaNo->setObjectName(QStringLiteral("EditFaturaNo"));
+    EditFaturaNo->setMaxLength(9);
+    EditFaturaNo->setPlaceholderText(QStringLiteral("Fatura No"));
+    EditFaturaNo->setToolTip(QStringLiteral("Ctrl+F - İlgili Fatura Kaydına Git [Fatura Kod -> Enter]"));
+    EditFaturaNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditFaturaNo));
+    goToInvoice = [this](qint64 kod) { GoToInvoice(m_shell, kod); };
     Panel80Caption = new QLabel(Panel80);
     QFont bold = Panel80Caption->font();
     bold.setBold(true);
     Panel80Caption->setFont(bold);
     entry->addWidget(EditBarkod, 3);
     entry->addWidget(EditStokNo, 1);
+    entry->addWidget(EditFaturaNo, 1);
     entry->addWidget(Panel80Caption, 1);
     layout->addWidget(Panel80);
 
@@ -251,12 +268,22 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     DBGridHizliSatis->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridHizliSatis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridHizliSatis->verticalHeader()->hide();
+    // The delete button's column is narrower than the style's least width.
+    DBGridHizliSatis->horizontalHeader()->setMinimumSectionSize(20);
     QFont lines = DBGridHizliSatis->font();
     lines.setPointSize(12);
     DBGridHizliSatis->setFont(lines);
     const int widths[] = {100, 300, 90, 130, 80, 150, 30};
     for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
         DBGridHizliSatis->setColumnWidth(c, widths[c]);
+    PopHizliSatis2 = new QMenu(DBGridHizliSatis);
+    connect(PopHizliSatis2->addAction(QStringLiteral("Sil")), &QAction::triggered, this,
+            [this] { SpeedSil->click(); });
+    connect(PopHizliSatis2->addAction(QStringLiteral("Kolonları Sıfırla")), &QAction::triggered, this,
+            &QuickSaleTab::resetBasketColumns);
+    DBGridHizliSatis->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridHizliSatis, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopHizliSatis2->popup(DBGridHizliSatis->viewport()->mapToGlobal(at)); });
     salePage->addWidget(DBGridHizliSatis);
     TabSheetindirim = new QWidget(PageControl7);
     auto* discountPage = new QVBoxLayout(TabSheetindirim);
@@ -303,7 +330,7 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
                 m_till.basket.current = now.isValid() ? now.row() : -1;
             });
 
-    for (QLineEdit* box : {EditBarkod, EditStokNo})
+    for (QLineEdit* box : {EditBarkod, EditStokNo, EditFaturaNo})
         box->installEventFilter(this);
     DBGridHizliSatis->installEventFilter(this);
     basketChanged();
@@ -478,7 +505,57 @@ void QuickSaleTab::shown()
     if (!m_setUp)
         SetUpTill();
     basketChanged(); // the total in the company file's currency, loaded at login
+    const Session& session = m_shell.session();
+    showCustomer(session.CurrentAccountID > 0 ? session.CurrentAccountUnvan : QString());
     EditBarkod->setFocus();
+}
+
+void QuickSaleTab::showCustomer(const QString& unvan)
+{
+    Panel86->setText(unvan.isEmpty() ? QStringLiteral("Müşteri Seç F6") : unvan);
+}
+
+void QuickSaleTab::Panel86Click()
+{
+    const std::optional<PickedAccount> customer = PickAccount(m_shell);
+    if (!customer || customer->id <= 0)
+        return;
+    Session& session = m_shell.session();
+    ShowAccount(m_shell, customer->id);
+    // The payment keys sell to the current account, whether or not the
+    // account list is there to follow the choice.
+    session.CurrentAccountID = customer->id;
+    session.CurrentAccountUnvan = customer->unvan;
+    showCustomer(customer->unvan);
+}
+
+void QuickSaleTab::EditFaturaNoEnter()
+{
+    const QString code = EditFaturaNo->text().trimmed();
+    if (code.isEmpty())
+        return;
+    EditFaturaNo->clear();
+    try {
+        goToInvoice(code.toLongLong());
+    } catch (const std::exception& e) {
+        m_shell.ReportError(QStringLiteral("1hsfn_"), e);
+    }
+}
+
+void QuickSaleTab::resetBasketColumns()
+{
+    QFont font = DBGridHizliSatis->font();
+    font.setPointSize(12);
+    DBGridHizliSatis->setFont(font);
+    const int widths[] = {100, 200, 70, 100, 70, 150, 30};
+    for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
+        DBGridHizliSatis->setColumnWidth(c, widths[c]);
+}
+
+void QuickSaleTab::showLineCount()
+{
+    Information(QStringLiteral("Eklenen Kayıt Adedi = ") + QString::number(m_till.basket.lines.size()),
+                m_shell.mainWidget());
 }
 
 void QuickSaleTab::rebuildWhenStale()
@@ -799,6 +876,7 @@ void QuickSaleTab::keypadKey(const QString& key)
     const QString& target = m_till.keypad.target;
     QLineEdit* box = target == KeypadTarget::EditBarkod     ? EditBarkod
                      : target == KeypadTarget::EditStokNo   ? EditStokNo
+                     : target == KeypadTarget::EditFaturaNo ? EditFaturaNo
                      : target == KeypadTarget::EditIndirim  ? EditIndirim
                      : target == KeypadTarget::EditIndirim1 ? EditIndirim1
                                                             : nullptr;
@@ -814,7 +892,8 @@ void QuickSaleTab::keypadKey(const QString& key)
     show(r.feedback, nullptr);
     basketChanged();
     // Enter then runs the entry box's own Enter: the look-up.
-    if (key == QLatin1String("Enter") && box && (box == EditBarkod || box == EditStokNo) && !box->text().isEmpty()) {
+    if (key == QLatin1String("Enter") && box && (box == EditBarkod || box == EditStokNo || box == EditFaturaNo)
+        && !box->text().isEmpty()) {
         box->setFocus();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box, &press);
@@ -1313,6 +1392,20 @@ bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == EditFaturaNo) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            Speed_enter->setEnabled(event->type() == QEvent::FocusIn);
+        if (event->type() == QEvent::FocusIn)
+            m_till.keypad.target = KeypadTarget::EditFaturaNo;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                EditFaturaNoEnter();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         && (watched == EditBarkod || watched == EditStokNo)) {
         // The box the scanner types into shows that it has the focus, and
@@ -1385,6 +1478,19 @@ QuickSaleTab* InstallQuickSaleTab(Shell& shell)
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F10), [tab] { tab->F10(); });
     shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F11),
                      [tab] { tab->Speed_Miktar_Fiyat->click(); });
+    // F6, the entry boxes and the line count.
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F6), [tab] { tab->Panel86Click(); });
+    const struct {
+        Qt::Key key;
+        QLineEdit* box;
+    } boxes[] = {{Qt::Key_R, tab->EditBarkod}, {Qt::Key_N, tab->EditStokNo}, {Qt::Key_F, tab->EditFaturaNo}};
+    for (const auto& b : boxes)
+        shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, b.key), [box = b.box] {
+            if (box->isEnabled() && box->isVisible())
+                box->setFocus();
+        });
+    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, Qt::Key_Space),
+                     [tab] { tab->showLineCount(); });
     // The tool column.
     const struct {
         Qt::Key key;

@@ -13,6 +13,7 @@ class QAbstractButton;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -139,17 +140,36 @@ public:
     // Back to the sale page (BitBtn28, BitBtn30, Esc).
     void BitBtn28Click();
 
+    // F6: the customer chosen in the account picker becomes the till's
+    // customer and Panel86 shows its title; closed without a choice nothing
+    // changes.
+    void Panel86Click();
+    // Enter in EditFaturaNo: the invoice of the typed code, then the box
+    // is emptied.
+    void EditFaturaNoEnter();
+    // Ctrl+Space: the number of basket lines in a message.
+    void showLineCount();
+    // "Kolonları Sıfırla": the basket grid's column widths and font size
+    // back to their defaults.
+    void resetBasketColumns();
+    // Opens the invoice of a code; the document lists' go-to by default.
+    std::function<void(qint64 kod)> goToInvoice;
+
     // --- controls -------------------------------------------------------------
     QLineEdit* DBEdit28 = nullptr; // the sale total
     QWidget* Panel80 = nullptr;    // the entry panel
     QLabel* Panel80Caption = nullptr;
     QLineEdit* EditBarkod = nullptr;
     QLineEdit* EditStokNo = nullptr;
+    QLineEdit* EditFaturaNo = nullptr;
+    QPushButton* Panel86 = nullptr; // the customer button
     QWidget* Panel93 = nullptr;    // the frame around the basket
     QStackedWidget* PageControl7 = nullptr; // the sale page and the discount page
     QWidget* TabSheetSatis = nullptr;
     QWidget* TabSheetindirim = nullptr;
     QTableView* DBGridHizliSatis = nullptr;
+    // The grid's menu: "Sil" and "Kolonları Sıfırla".
+    QMenu* PopHizliSatis2 = nullptr;
     QTabWidget* PageControl9 = nullptr;     // "Ürüne İndirim Uygula", "Satış Toplamına İndirim Uygula"
     // The line tab: its total, the percent, the discount and the discounted
     // total, apply and back; the same for the sale tab.
@@ -219,6 +239,8 @@ private:
     // the basket grid; true when taken.
     bool typedKeypadKey(QKeyEvent* event);
     void showIndicators();
+    // Panel86 shows the customer's title, or the offer to choose one.
+    void showCustomer(const QString& unvan);
     void printReceipt(const PostedQuickSale& sale);
     // A customer on the account list, or one chosen now; false when none.
     bool ensureCustomer();

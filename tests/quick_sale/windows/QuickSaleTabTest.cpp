@@ -12,11 +12,13 @@
 #include "ui/TFormCariStokGoster.h"
 #include "ui/Shell.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -699,4 +701,127 @@ TEST_F(ShortcutPanelTabTest, TheCustomerWindowOpensByTheSetting)
     main->session().ini().WriteSettingInt(QStringLiteral("HS"), QStringLiteral("MEk"), 1);
     rebuild();
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(QuickSaleTabTest, F6MakesTheChosenAccountTheTillsCustomerAndAClosedPickerChangesNothing)
+{
+    main->session().db()->exec(
+        "insert into Cari (ID,Unvan,Hesap,Borc,Alacak,Bakiye) values (2,'BAKKAL ALİ','Aktif',0,0,0)");
+    EXPECT_EQ(QStringLiteral("Müşteri Seç"), till->Panel86->toolTip());
+    EXPECT_EQ(main->session().CurrentAccountUnvan, till->Panel86->text()) << "the current account on entry";
+    ASSERT_FALSE(till->Panel86->text().isEmpty());
+    main->session().CurrentAccountID = 0;
+    main->session().CurrentAccountUnvan.clear();
+    till->shown();
+    EXPECT_EQ(QStringLiteral("Müşteri Seç F6"), till->Panel86->text()) << "no current account";
+
+    whenShown<TFormCariStokGoster>([](TFormCariStokGoster& w) {
+        ASSERT_TRUE(w.locateId(2));
+        w.BitBtn3Click();
+    });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F6);
+    EXPECT_EQ(2, main->session().CurrentAccountID);
+    EXPECT_EQ(QStringLiteral("BAKKAL ALİ"), main->session().CurrentAccountUnvan);
+    EXPECT_EQ(QStringLiteral("BAKKAL ALİ"), till->Panel86->text());
+
+    // Closed without a choice, even with another account chosen earlier
+    // elsewhere: the customer stays.
+    main->session().SelectedCariID = 1;
+    whenShown<TFormCariStokGoster>([](TFormCariStokGoster& w) { w.reject(); });
+    QTest::keyClick(till->EditBarkod, Qt::Key_F6);
+    EXPECT_EQ(2, main->session().CurrentAccountID);
+    EXPECT_EQ(QStringLiteral("BAKKAL ALİ"), till->Panel86->text());
+
+    scan("8690000000011");
+    QTest::keyClick(till->EditBarkod, Qt::Key_F1);
+    EXPECT_EQ(QStringLiteral("2|BAKKAL ALİ"), text("select CariID||'|'||Unvan from Fatura"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(QuickSaleTabTest, TheInvoiceBoxGoesToTheTypedInvoiceAndTheCtrlKeysFocusTheBoxes)
+{
+    EXPECT_EQ(QStringLiteral("Ctrl+F - İlgili Fatura Kaydına Git [Fatura Kod -> Enter]"), till->EditFaturaNo->toolTip());
+    EXPECT_EQ(9, till->EditFaturaNo->maxLength());
+    QList<qint64> wentTo;
+    till->goToInvoice = [&wentTo](qint64 kod) { wentTo << kod; };
+    // Shown and active, so that the boxes can take the focus.
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+
+    // Ctrl+R, Ctrl+N and Ctrl+F each take their box from any other.
+    const struct {
+        Qt::Key key;
+        QLineEdit* box;
+    } focus[] = {{Qt::Key_F, till->EditFaturaNo}, {Qt::Key_N, till->EditStokNo}, {Qt::Key_R, till->EditBarkod},
+                 {Qt::Key_F, till->EditFaturaNo}};
+    for (const auto& f : focus) {
+        QTest::keyClick(QApplication::focusWidget(), f.key, Qt::ControlModifier);
+        EXPECT_EQ(f.box, QApplication::focusWidget()) << f.box->objectName().toStdString();
+    }
+    EXPECT_EQ(KeypadTarget::EditFaturaNo, till->till().keypad.target);
+    EXPECT_TRUE(till->Speed_enter->isEnabled());
+
+    QTest::keyClicks(till->EditFaturaNo, QStringLiteral("12a3"));
+    EXPECT_EQ(QStringLiteral("123"), till->EditFaturaNo->text()) << "digits only";
+    QTest::keyClick(till->EditFaturaNo, Qt::Key_Return);
+    EXPECT_EQ(QList<qint64>{123}, wentTo);
+    EXPECT_TRUE(till->EditFaturaNo->text().isEmpty());
+    QTest::keyClick(till->EditFaturaNo, Qt::Key_Return);
+    EXPECT_EQ(QList<qint64>{123}, wentTo) << "an empty box goes nowhere";
+
+    // The digit pad types into the box and its Enter goes too.
+    till->showKeypadPage(1);
+    for (const char* key : {"4", "5", "Enter"})
+        till->keypadKey(QString::fromLatin1(key));
+    EXPECT_EQ((QList<qint64>{123, 45}), wentTo);
+    EXPECT_TRUE(till->EditFaturaNo->text().isEmpty());
+}
+
+TEST_F(QuickSaleTabTest, CtrlSpaceTellsTheNumberOfBasketLines)
+{
+    QTest::keyClick(till, Qt::Key_Space, Qt::ControlModifier);
+    scan("8690000000011");
+    scan("8690000000011"); // the same line, one more
+    scan("8690000000028");
+    QTest::keyClick(till, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ((QStringList{QStringLiteral("Eklenen Kayıt Adedi = 0"), QStringLiteral("Eklenen Kayıt Adedi = 2")}),
+              messages);
+}
+
+TEST_F(QuickSaleTabTest, TheGridMenuDeletesTheLineAndResetsTheColumns)
+{
+    emit till->DBGridHizliSatis->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(till->PopHizliSatis2->isVisible()) << "the grid's menu on a right click";
+    till->PopHizliSatis2->hide();
+    const auto item = [this](const char* caption) {
+        for (QAction* action : till->PopHizliSatis2->actions())
+            if (action->text() == QString::fromUtf8(caption))
+                return action;
+        ADD_FAILURE() << caption;
+        return new QAction(till);
+    };
+
+    scan("8690000000011");
+    scan("8690000000028");
+    item("Sil")->trigger();
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("5,00 ₺"), till->DBEdit28->text());
+    QTest::keyClick(till, Qt::Key_T, Qt::ControlModifier);
+    item("Sil")->trigger();
+    EXPECT_EQ(1, till->DBGridHizliSatis->model()->rowCount());
+    EXPECT_EQ(QStringList{TillDiscountText::LeaveDiscountPage}, messages);
+    till->BitBtn28->click();
+
+    QTableView* grid = till->DBGridHizliSatis;
+    QFont font = grid->font();
+    font.setPointSize(20);
+    grid->setFont(font);
+    for (int c = 0; c < 7; ++c)
+        grid->setColumnWidth(c, 40);
+    item("Kolonları Sıfırla")->trigger();
+    const int widths[] = {100, 200, 70, 100, 70, 150, 30};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(widths[c], grid->columnWidth(c)) << c;
+    EXPECT_EQ(12, grid->font().pointSize());
 }
