@@ -2,6 +2,7 @@
 
 #include "stock_docs/Documents.h"
 #include "store/Database.h"
+#include "store/Posting.h"
 
 #include <QStringList>
 
@@ -74,6 +75,28 @@ void WriteInvoicePaymentStatus(Database& db, qint64 id, const QString& status)
     if (status == StatusInstalments)
         q.bind(":Vade", null);
     q.exec();
+}
+
+namespace {
+// Thrown inside the payment's posting when nothing is to stay, so that the
+// posting rolls back whole.
+struct NothingPaid {};
+} // namespace
+
+DocumentPaymentResult PayInvoiceFromList(Database& db, DocumentPayment& payment,
+                                         const DocumentPaymentRequest& request, qint64 id)
+{
+    DocumentPaymentResult result;
+    try {
+        runPosting(db, [&] {
+            result = payment.OpenDocumentPaymentWindow(request);
+            if (result.bookingFailed || result.status.isEmpty())
+                throw NothingPaid{};
+            WriteInvoicePaymentStatus(db, id, result.status);
+        });
+    } catch (const NothingPaid&) {
+    }
+    return result;
 }
 
 } // namespace ferlo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock_docs/DocumentKinds.h"
+#include "stock_docs/Documents.h"
 
 #include <QDate>
 #include <QString>
@@ -58,6 +59,14 @@ std::optional<InvoicePaymentKind> InvoicePaymentKindOf(const QString& status);
 // gets the payment kind as its status; instalments clear its due date
 // (the instalments carry their own). In the caller's posting.
 void WriteInvoicePaymentStatus(Database& db, qint64 id, const QString& status);
+
+// The payment button of the invoice list: the payment window books inside
+// one posting, then the invoice of header row `id` gets the kind it left
+// (WriteInvoicePaymentStatus) and the posting commits. A failed booking or
+// the window's "İptal" (no kind) leaves nothing of the posting. Returns
+// what the window answered; other errors raise, with nothing stored.
+DocumentPaymentResult PayInvoiceFromList(Database& db, DocumentPayment& payment,
+                                         const DocumentPaymentRequest& request, qint64 id);
 
 // A converted order or quotation (`table` Siparis or Teklif): its links
 // and header row `id` (DeleteDocumentLinks) and its lines, in the

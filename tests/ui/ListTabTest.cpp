@@ -65,7 +65,7 @@ protected:
                 q.exec();
             }
         });
-        installLists = [this](TForm1& m) { list = m.addList(TForm1::TabKasa, listSpec()); };
+        installLists = [this](TForm1& m) { list = m.addList(TForm1::TabKasa, listDefinition()); };
         logIn("admin", "admin");
         main = start();
         ASSERT_TRUE(started);
@@ -73,7 +73,7 @@ protected:
     }
 
     // The list under test.
-    virtual ListSpec listSpec() { return cashBoxList(); }
+    virtual ListSpec listDefinition() { return cashBoxList(); }
 
     void post(const char* sql)
     {
@@ -431,10 +431,10 @@ protected:
         main->showMainTab(TForm1::TabKasa);
     }
 
-    ListSpec listSpec() override
+    ListSpec listDefinition() override
     {
-        ListSpec spec = cashBoxList();
-        spec.filter = [this, filter = spec.filter](const ListFilter& f) -> std::optional<BoundSql> {
+        ListSpec definition = cashBoxList();
+        definition.filter = [this, filter = definition.filter](const ListFilter& f) -> std::optional<BoundSql> {
             searched << f.text;
             if (f.text == QLatin1String("SONSUZ"))
                 return BoundSql{QStringLiteral("select k1.* from Kasa k1, Kasa k2, Kasa k3, Kasa k4 "
@@ -442,7 +442,7 @@ protected:
                                 {}};
             return filter(f);
         };
-        return spec;
+        return definition;
     }
 
     QStringList shownNames() const

@@ -295,25 +295,14 @@ void payInvoice(Shell& shell, const DocumentWindowServices& services, const Invo
     request.amount = document->total;
     request.cariId = document->header.cariId.value_or(0);
     request.unvan = document->header.unvan;
-    OpenerPosting posting(db);
     try {
-        const DocumentPaymentResult result =
-            posting.run([&] { return services.payment->OpenDocumentPaymentWindow(request); });
-        if (result.bookingFailed || result.status.isEmpty()) {
-            // A failed booking or the window's İptal: nothing stays.
-            posting.rollback();
-            if (result.bookingFailed) {
-                shell.RefreshViews();
-                list.selectId(id);
-            }
-            return;
+        const DocumentPaymentResult result = PayInvoiceFromList(db, *services.payment, request, id);
+        // The window's İptal leaves the list as it is.
+        if (result.bookingFailed || !result.status.isEmpty()) {
+            shell.RefreshViews();
+            list.selectId(id);
         }
-        posting.run([&] { WriteInvoicePaymentStatus(db, id, result.status); });
-        posting.commit();
-        shell.RefreshViews();
-        list.selectId(id);
     } catch (const std::exception& e) {
-        posting.rollback();
         list.reopenKeepingRow();
         shell.ReportFailure(QStringLiteral("1tb35c_"), e, parent);
     }
@@ -480,7 +469,7 @@ void OpenNewDocument(Shell& shell, const DocumentWindowServices& services, int k
             window.setAccount(shell.session().CurrentAccountID, shell.session().CurrentAccountUnvan);
         ExecModal(window);
         if (window.cancelled()) {
-            posting.rollback();
+            // Nothing of the document stays: a cancelled save was rolled back.
             shell.RefreshViews();
             return;
         }
@@ -549,7 +538,8 @@ void ConvertDocument(Shell& shell, const DocumentWindowServices& services, Docum
             posting.run([&] { MarkConvertedSource(db, converter, source, document->kod); });
             posting.commit();
         } else {
-            posting.rollback();
+            // Closed by its save without the document stored: nothing was
+            // written, the source stays as it was.
             shell.ReportError(toInvoice ? QStringLiteral("1ffaAktrHata_") : QStringLiteral("1fiaAktrHata_"));
         }
         RelocateDocumentList(shell, source, RelocatePosition::Refresh, 0, document->id);
