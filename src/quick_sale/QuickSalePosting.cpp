@@ -175,7 +175,7 @@ void FinishQuickSale(Till& till, const PostedQuickSale& sale, int receiptSetting
     afterCommit(steps, [&] {
         const bool print = receiptSetting == 0 || (receiptSetting == 2 && steps.askPrint && steps.askPrint());
         if (print && steps.printReceipt)
-            steps.printReceipt();
+            steps.printReceipt(sale);
     });
     till.basket.clearSale();
     ++till.saleCounter;
@@ -192,7 +192,9 @@ std::optional<PostedQuickSale> SellBasket(Database& db, Till& till, const QuickS
     try {
         sale = PostQuickSale(db, till.basket, request);
     } catch (const std::exception& e) {
-        if (steps.reportError)
+        if (steps.postingFailed)
+            steps.postingFailed(e);
+        else if (steps.reportError)
             steps.reportError(QString::fromUtf8(e.what()));
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -64,8 +65,12 @@ struct AfterSaleSteps {
     std::function<void(qint64 cariId)> showAccount; // narrows the account list to the customer
     std::function<void()> refreshViews;
     std::function<bool()> askPrint;                 // QuickSaleText::PrintQuestion, OK: true
-    std::function<void()> printReceipt;             // the receipt of the basket as it stands
+    // The receipt of the sale, from the basket as it stands.
+    std::function<void(const PostedQuickSale& sale)> printReceipt;
     std::function<void(const QString&)> reportError;
+    // The posting failed and nothing was stored: the person is told; unset,
+    // the failure goes to reportError.
+    std::function<void(const std::exception&)> postingFailed;
     std::function<void()> restartProgram;
 };
 

@@ -181,7 +181,7 @@ TEST_F(PostingTest, AFailedPostingChangesNothingAndKeepsTheBasket)
     AfterSaleSteps steps;
     steps.reportError = [&](const QString& e) { reported << e; };
     int printed = 0;
-    steps.printReceipt = [&] { ++printed; };
+    steps.printReceipt = [&](const PostedQuickSale&) { ++printed; };
 
     EXPECT_FALSE(SellBasket(db(), till, request(QuickSaleKind::Nakit), 0, steps));
     EXPECT_EQ(reported.size(), 1);
@@ -195,6 +195,14 @@ TEST_F(PostingTest, AFailedPostingChangesNothingAndKeepsTheBasket)
     EXPECT_EQ(moneyOf("select Bakiye from Cari where ID=:ID", customer), money("30"));
     EXPECT_EQ(till.basket.lines.size(), 2u);
     EXPECT_EQ(till.saleCounter, 0);
+
+    // A window that tells the person gets the failure itself.
+    int told = 0;
+    steps.postingFailed = [&](const std::exception&) { ++told; };
+    EXPECT_FALSE(SellBasket(db(), till, request(QuickSaleKind::Nakit), 0, steps));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(reported.size(), 1) << "not reported a second time";
+    EXPECT_EQ(till.basket.lines.size(), 2u);
 }
 
 TEST_F(PostingTest, FailuresAfterTheCommitAreReportedAndTheSaleStands)
@@ -209,7 +217,7 @@ TEST_F(PostingTest, FailuresAfterTheCommitAreReportedAndTheSaleStands)
         calls << QStringLiteral("refresh");
         throw std::runtime_error("refresh failed");
     };
-    steps.printReceipt = [&] {
+    steps.printReceipt = [&](const PostedQuickSale&) {
         calls << QStringLiteral("print %1").arg(till.basket.lines.size()); // the basket still holds the sale
         throw std::runtime_error("printer failed");
     };
@@ -243,7 +251,7 @@ TEST_F(PostingTest, TheReceiptSettingDecidesThePrint)
             ++asked;
             return c.answer;
         };
-        steps.printReceipt = [&] { ++printed; };
+        steps.printReceipt = [&](const PostedQuickSale&) { ++printed; };
         ASSERT_TRUE(SellBasket(db(), till, request(QuickSaleKind::Nakit), c.setting, steps));
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(printed, c.printed);

@@ -1289,22 +1289,18 @@ std::optional<PostedQuickSale> QuickSaleTab::sell(const QString& kind, std::opti
     steps.showAccount = [this](qint64 cariId) { ShowAccount(m_shell, cariId); };
     steps.refreshViews = [this] { m_shell.RefreshViews(); };
     steps.askPrint = [this] { return Confirm(QuickSaleText::PrintQuestion, m_shell.mainWidget()); };
-    std::optional<PostedQuickSale> posted;
-    steps.printReceipt = [this, &posted] {
-        if (posted)
-            printReceipt(*posted);
-    };
+    steps.printReceipt = [this](const PostedQuickSale& sale) { printReceipt(sale); };
     steps.reportError = [this](const QString& text) { m_shell.ReportError(text); };
-    steps.restartProgram = [this] { m_shell.RestartProgram(); };
-    try {
-        posted = PostQuickSale(*session.db(), m_till.basket, request);
-    } catch (const std::exception& e) {
+    steps.postingFailed = [this](const std::exception& e) {
         m_shell.ReportFailure(QStringLiteral("1hsps_"), e, m_shell.mainWidget());
-        return std::nullopt;
-    }
-    // Committed: whatever fails from here on is reported on its own, and the
+    };
+    steps.restartProgram = [this] { m_shell.RestartProgram(); };
+    // After the commit whatever fails is reported on its own, and the
     // receipt is printed from the basket before it is cleared.
-    FinishQuickSale(m_till, *posted, session.ini().ReadSettingInt(TillSection, QStringLiteral("F"), 1), steps);
+    const std::optional<PostedQuickSale> posted = SellBasket(
+        *session.db(), m_till, request, session.ini().ReadSettingInt(TillSection, QStringLiteral("F"), 1), steps);
+    if (!posted)
+        return std::nullopt;
     basketChanged();
     EditBarkod->setFocus();
     return posted;
