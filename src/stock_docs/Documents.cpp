@@ -2,7 +2,9 @@
 
 #include "accounts/AccountLedger.h"
 #include "cash_bank/CashBankLedger.h"
+#include "stock_docs/StockCard.h"
 #include "stock_docs/StockLedger.h"
+#include "stock_docs/StockLookup.h"
 #include "store/Database.h"
 #include "store/RecordColumns.h"
 #include "store/Sequences.h"
@@ -764,6 +766,51 @@ void MarkConvertedSource(Database& db, Converter converter, DocumentTable source
     Query q = db.query("update StokData set Aciklama=:Aciklama where FistKod=:Kod");
     q.bind(":Aciklama", movement + QStringLiteral(" [Faturaya Aktarıldı]")).bind(":Kod", code);
     q.exec();
+}
+
+bool TakesCriticalStock(const DocumentState& state, const FoundStock& stock)
+{
+    return state.direction == QLatin1String("Cikan") && stock.KritikAdet > 0 && stock.Kalan &&
+           *stock.Kalan <= Quantity::fromInt(stock.KritikAdet);
+}
+
+StockLineResult AddStockLineTo(Database& db, const DocumentState& state, const FoundStock& stock,
+                               std::vector<DocumentLine>& lines)
+{
+    StockLineResult result;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        DocumentLine& line = lines[i];
+        if (line.sn != stock.ID)
+            continue;
+        const Quantity raised = line.mi.value_or(Quantity()) + Quantity::fromInt(1);
+        result.row = int(i);
+        if (!LineAmountWithin(raised, line.bif.value_or(Money()), DocumentLimits::Total)) {
+            result.outcome = StockLineOutcome::Refused;
+            return result;
+        }
+        line.mi = raised;
+        result.outcome = StockLineOutcome::Raised;
+        return result;
+    }
+    DocumentLine line;
+    line.sn = stock.ID;
+    line.ac = stock.StokAdi;
+    line.mi = Quantity::fromInt(1);
+    line.bi = stock.Birim;
+    line.k = stock.KdvOrani;
+    if (state.kind == 1) {
+        // Found by barcode or number, the purchase price is read from the card.
+        const std::optional<StockCard> card = LoadStockCard(db, stock.ID);
+        line.bif = card ? card->AlisFiyati.value_or(Money()) : Money();
+        line.kd = card ? card->AlisKDV : QString();
+    } else {
+        line.bif = stock.SatisFiyati;
+        line.kd = stock.SatisKDV;
+    }
+    std::erase_if(lines, [](const DocumentLine& l) { return !l.sn; });
+    lines.push_back(line);
+    result.row = int(lines.size()) - 1;
+    return result;
 }
 
 } // namespace ferlo

@@ -15,6 +15,7 @@
 namespace ferlo {
 
 class Database;
+struct FoundStock;
 
 // TDocumentStatus texts (Durum).
 namespace DocumentStatus {
@@ -87,6 +88,23 @@ public:
     // items: the caller then tells the person ("KAMPANYA KAYDI YOK").
     virtual bool ExpandCampaignLines(const QString& caller, qint64 stokId, std::vector<DocumentLine>& lines) = 0;
 };
+
+// AddStockLine's rule for a found stock (not a bundle): a stock that has
+// its line takes one more of it, unless its own price times the raised
+// quantity passes the total limit; otherwise a new line of quantity 1 comes
+// last (blank lines left by the picker go), priced for a "Mal Alış"
+// invoice (kind 1) at the card's purchase price and VAT flag, for every
+// other kind at its sale price.
+enum class StockLineOutcome { Raised, Added, Refused };
+struct StockLineResult {
+    StockLineOutcome outcome = StockLineOutcome::Added;
+    int row = -1; // the line raised or added
+};
+// A document taking stock out of a card at or below its critical quantity
+// (the person is told, the line is added anyway).
+bool TakesCriticalStock(const DocumentState& state, const FoundStock& stock);
+StockLineResult AddStockLineTo(Database& db, const DocumentState& state, const FoundStock& stock,
+                               std::vector<DocumentLine>& lines);
 
 // What a save asks of the person and of the other windows.
 struct DocumentSaveServices {

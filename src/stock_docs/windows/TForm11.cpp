@@ -3,7 +3,6 @@
 #include "accounts/windows/AccountPicker.h"
 #include "reports/ListReportPrinter.h"
 #include "session/Session.h"
-#include "stock_docs/StockCard.h"
 #include "stock_docs/StockLookup.h"
 #include "stock_docs/windows/StockPicker.h"
 #include "stock_docs/windows/TFormStok.h"
@@ -575,8 +574,7 @@ void TForm11::AddStockLine(const FoundStock& stock)
     try {
         if (stock.ID <= 0)
             return;
-        if (m_state.direction == QLatin1String("Cikan") && stock.KritikAdet > 0 && stock.Kalan &&
-            *stock.Kalan <= Quantity::fromInt(stock.KritikAdet))
+        if (TakesCriticalStock(m_state, stock))
             Information(QStringLiteral("Bu Stok İçin Kritik Adet Uyarısı."), this);
         if (stock.isCampaign) {
             if (m_services.campaigns &&
@@ -591,47 +589,22 @@ void TForm11::AddStockLine(const FoundStock& stock)
             RecomputeTotals();
             return;
         }
-        for (DocumentLine& line : lines()) {
-            if (line.sn != stock.ID)
-                continue;
-            // The stock has its line: one more of it, within the limit.
-            const Quantity raised = line.mi.value_or(Quantity()) + Quantity::fromInt(1);
-            if (!LineAmountWithin(raised, line.bif.value_or(Money()), DocumentLimits::Total)) {
-                EditBarkod->clear();
-                EditStokNo->clear();
-                QApplication::beep();
-                m_shell.ShowTimedNotification(4000, QStringLiteral("EKLEME YAPILMADI!"),
-                                              DocumentText::TotalLimit);
-                return;
-            }
-            line.mi = raised;
+        const StockLineResult added = AddStockLineTo(*m_shell.session().db(), m_state, stock, lines());
+        if (added.outcome == StockLineOutcome::Refused) {
             EditBarkod->clear();
             EditStokNo->clear();
-            DocumentLinesChanged = DocumentHeaderChanged = true;
-            RecomputeTotals();
+            QApplication::beep();
+            m_shell.ShowTimedNotification(4000, QStringLiteral("EKLEME YAPILMADI!"), DocumentText::TotalLimit);
             return;
         }
-        DocumentLine line;
-        line.sn = stock.ID;
-        line.ac = stock.StokAdi;
-        line.mi = Quantity::fromInt(1);
-        line.bi = stock.Birim;
-        line.k = stock.KdvOrani;
-        if (m_state.kind == 1) {
-            // A purchase invoice is priced at the card's purchase price.
-            const std::optional<StockCard> card = LoadStockCard(*m_shell.session().db(), stock.ID);
-            line.bif = card ? card->AlisFiyati.value_or(Money()) : Money();
-            line.kd = card ? card->AlisKDV : QString();
-        } else {
-            line.bif = stock.SatisFiyati;
-            line.kd = stock.SatisKDV;
+        if (added.outcome == StockLineOutcome::Raised) {
+            EditBarkod->clear();
+            EditStokNo->clear();
         }
-        // Blank lines left by the picker go; the new line comes last.
-        std::erase_if(lines(), [](const DocumentLine& l) { return !l.sn; });
-        lines().push_back(line);
         DocumentLinesChanged = DocumentHeaderChanged = true;
         RecomputeTotals();
-        DBGrid1->selectRow(int(lines().size()) - 1);
+        if (added.outcome == StockLineOutcome::Added)
+            DBGrid1->selectRow(added.row);
     } catch (const std::exception& e) {
         report(QStringLiteral("11sh_"), e);
     }
