@@ -2,6 +2,8 @@
 
 #include "stock_docs/DocumentTotals.h"
 
+#include <algorithm>
+
 namespace ferlo {
 
 namespace {
@@ -48,6 +50,22 @@ void TillFeedback::append(const TillFeedback& later)
     beeps.insert(beeps.end(), later.beeps.begin(), later.beeps.end());
     if (error.isEmpty())
         error = later.error;
+}
+
+TillFeedback DeleteCurrentLine(TillBasket& basket)
+{
+    if (basket.current < 0 || basket.current >= int(basket.lines.size()))
+        return {};
+    basket.lines.erase(basket.lines.begin() + basket.current);
+    basket.current = std::min(basket.current, int(basket.lines.size()) - 1);
+    return RecomputeBasketTotals(basket);
+}
+
+void EmptyBasket(TillBasket& basket)
+{
+    basket.lines.clear();
+    basket.current = -1;
+    basket.genel_toplam = Money();
 }
 
 void ResetAfterFailedLookup(EntryIndicators& indicators)

@@ -134,6 +134,12 @@ Money TillAmountLimit();
 // TillAmountLimit(); the basket is then left as it was.
 TillFeedback RecomputeBasketTotals(TillBasket& basket);
 
+// Deletes the current line (nothing for none) and recomputes; the line
+// after it, or the new last one, becomes current.
+TillFeedback DeleteCurrentLine(TillBasket& basket);
+// Hold-to-cancel: every line goes and the total is 0.
+void EmptyBasket(TillBasket& basket);
+
 // What a refusal of the limit shows: the error beep (always), the red
 // frame and the pop-up "EKLEME YAPILMADI!".
 TillFeedback LimitRefusal();

@@ -783,13 +783,8 @@ void QuickSaleTab::deleteCurrentLine()
 {
     if (refusedOnDiscountPage())
         return;
-    TillBasket& basket = m_till.basket;
-    if (basket.current < 0 || basket.current >= int(basket.lines.size()))
-        return;
-    basket.lines.erase(basket.lines.begin() + basket.current);
-    basket.current = std::min(basket.current, int(basket.lines.size()) - 1);
     try {
-        show(RecomputeBasketTotals(basket), nullptr);
+        show(DeleteCurrentLine(m_till.basket), nullptr);
     } catch (const std::exception& e) {
         m_shell.ReportError(QStringLiteral("1hsss_"), e);
     }
@@ -979,9 +974,7 @@ void QuickSaleTab::cancelSale()
 {
     if (onDiscountPage() || m_till.basket.isEmpty())
         return;
-    m_till.basket.lines.clear();
-    m_till.basket.current = -1;
-    m_till.basket.genel_toplam = Money();
+    EmptyBasket(m_till.basket);
     basketChanged();
 }
 
