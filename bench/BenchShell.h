@@ -33,7 +33,7 @@ public:
         m_lists.push_back(list);
         return list;
     }
-    void addPage(MainTab, QWidget*, std::function<void()>) override {}
+    void addPage(MainTab, QWidget*, std::function<void()>, std::function<void()>) override {}
     void RestartProgram() override {}
     ListTab* list(const QString& name) const override
     {

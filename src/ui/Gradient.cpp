@@ -37,6 +37,11 @@ QColor fromWindowsColor(int value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+int toWindowsColor(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
 void PaintPanelGradient(QPainter& painter, const QRect& rect, const SettingsIni& ini,
                         const std::function<void(const QString&)>& report)
 {

@@ -18,6 +18,7 @@ class SettingsIni;
 // A colour stored as a Windows colour value: blue, green, red from the high
 // to the low byte (0x0000FF is red).
 QColor fromWindowsColor(int value);
+int toWindowsColor(const QColor& colour);
 
 // The background of panels and tool bars: when `GRS`/`R` is on (the
 // default), the top 4/10 of `rect` runs from `GRS`/`RU` down to silver and

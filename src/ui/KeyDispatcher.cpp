@@ -6,9 +6,10 @@
 
 namespace ferlo {
 
-void KeyDispatcher::add(const QString& context, QKeyCombination key, std::function<void()> action, bool afterRelease)
+void KeyDispatcher::add(const QString& context, QKeyCombination key, std::function<void()> action, bool afterRelease,
+                        std::function<bool()> when)
 {
-    m_rules.push_back({context, key, std::move(action), afterRelease});
+    m_rules.push_back({context, key, std::move(action), afterRelease, std::move(when)});
 }
 
 bool KeyDispatcher::allHeld(std::initializer_list<int> keys) const
@@ -26,14 +27,17 @@ bool KeyDispatcher::dispatch(const QString& context, const QKeyEvent& event)
     const QKeyCombination key(modifiers, Qt::Key(event.key()));
     bool ran = false;
     // A copy: an action may add rules (a list built on first use).
-    const std::vector<Rule> rules = m_rules;
+    std::vector<Rule> rules;
+    for (const Rule& rule : m_rules)
+        if (rule.key == key && (!rule.when || rule.when()))
+            rules.push_back(rule);
     // A key the context has a rule for is the context's alone: the
     // window-wide rules of that key stand back (F11 on the till).
     const bool contextHasKey = std::any_of(rules.begin(), rules.end(), [&](const Rule& rule) {
-        return rule.key == key && rule.context == context;
+        return rule.context == context;
     });
     for (const Rule& rule : rules) {
-        if (rule.key != key || (rule.context != context && (contextHasKey || rule.context != QLatin1String("*"))))
+        if (rule.context != context && (contextHasKey || rule.context != QLatin1String("*")))
             continue;
         ran = true;
         if (rule.afterRelease)

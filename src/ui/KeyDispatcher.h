@@ -25,9 +25,14 @@ public:
         QKeyCombination key;
         std::function<void()> action;
         bool afterRelease = false; // the action waits for the key's release
+        // The rule holds only while this answers true (a page of the
+        // context); a rule that does not hold neither runs nor keeps the
+        // window-wide rules of its key back.
+        std::function<bool()> when;
     };
 
-    void add(const QString& context, QKeyCombination key, std::function<void()> action, bool afterRelease = false);
+    void add(const QString& context, QKeyCombination key, std::function<void()> action, bool afterRelease = false,
+             std::function<bool()> when = {});
 
     // Runs the rules of `context` (and "*") for the key; true when any ran.
     bool dispatch(const QString& context, const QKeyEvent& event);

@@ -33,8 +33,10 @@ public:
     // the tab's sub-tabs. Lists are plugged in before the program starts.
     virtual ListTab* addList(MainTab tab, ListSpec definition, const QString& subCaption = QString()) = 0;
     // Plugs a page of a subsystem's own (the till) into a main tab that has
-    // no list; `shown` runs each time the tab comes into view.
-    virtual void addPage(MainTab tab, QWidget* page, std::function<void()> shown) = 0;
+    // no list; `shown` runs each time the tab comes into view, `exitSave`
+    // (when given) with the exit save of the window's layout.
+    virtual void addPage(MainTab tab, QWidget* page, std::function<void()> shown,
+                         std::function<void()> exitSave = {}) = 0;
     // The list of that name (its key context); null when there is none.
     virtual ListTab* list(const QString& name) const = 0;
     // The list of the visible main tab (none on the till).

@@ -428,11 +428,13 @@ ListTab* TForm1::addList(MainTab tab, ListSpec definition, const QString& subCap
     return list;
 }
 
-void TForm1::addPage(MainTab tab, QWidget* page, std::function<void()> shown)
+void TForm1::addPage(MainTab tab, QWidget* page, std::function<void()> shown, std::function<void()> exitSave)
 {
     page->setParent(m_pages[tab]);
     m_pages[tab]->layout()->addWidget(page);
     m_pageShown[tab] = std::move(shown);
+    if (exitSave)
+        m_pageExitSaves.push_back(std::move(exitSave));
 }
 
 ListTab* TForm1::list(const QString& name) const
@@ -695,6 +697,8 @@ void TForm1::SaveMainWindowLayout()
         ini.WriteSettingInt("Frm1", "Left", x());
         for (ListTab* l : m_lists)
             l->layoutState().saveIfChanged(ini, l->grid(), report);
+        for (const auto& save : m_pageExitSaves)
+            save();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1ckk__"), e);
     }

@@ -62,7 +62,8 @@ public:
     Session& session() override { return *m_session; }
     QWidget* mainWidget() override { return this; }
     ListTab* addList(MainTab tab, ListSpec definition, const QString& subCaption = QString()) override;
-    void addPage(MainTab tab, QWidget* page, std::function<void()> shown) override;
+    void addPage(MainTab tab, QWidget* page, std::function<void()> shown,
+                 std::function<void()> exitSave = {}) override;
     ListTab* list(const QString& name) const override;
     ListTab* activeList() const override { return ActiveList; }
     MainTab currentTab() const override;
@@ -172,6 +173,7 @@ private:
     std::vector<ListTab*> m_lists;
     QWidget* m_pages[MainTabCount] = {};
     std::function<void()> m_pageShown[MainTabCount];
+    std::vector<std::function<void()>> m_pageExitSaves;
     QTabWidget* m_subTabs[MainTabCount] = {};
 };
 

@@ -17,6 +17,7 @@
 #include "stock_docs/windows/StockPicker.h"
 #include "store/Database.h"
 #include "ui/KeyDispatcher.h"
+#include "ui/Gradient.h"
 #include "ui/Messages.h"
 #include "ui/Shell.h"
 
@@ -39,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -70,25 +72,6 @@ QString colourStyle(EntryColour colour)
     }
     return QString();
 }
-
-// Hands every key press of the application to `onKey` first: installed on
-// the application it runs before the main window's key map.
-class KeyHook : public QObject {
-public:
-    KeyHook(std::function<bool(QObject*, QKeyEvent*)> onKey, QObject* parent)
-        : QObject(parent), m_onKey(std::move(onKey))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        return event->type() == QEvent::KeyPress && m_onKey(watched, static_cast<QKeyEvent*>(event));
-    }
-
-private:
-    std::function<bool(QObject*, QKeyEvent*)> m_onKey;
-};
 
 } // namespace
 
@@ -166,61 +149,111 @@ QVariant BasketModel::headerData(int section, Qt::Orientation orientation, int r
 
 QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
 {
-    auto* layout = new QVBoxLayout(this);
+    m_rowColour = fromWindowsColor(DefaultRowColour);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2->setChildrenCollapsible(false);
+    layout->addWidget(Splitter2);
+
+    // The left part: the total, the entry boxes, the basket with its tool
+    // column and the payment keys, one over the other.
+    Panel76 = new QWidget(Splitter2);
+    Panel76->setObjectName(QStringLiteral("Panel76"));
+    auto* left = new QVBoxLayout(Panel76);
+    left->setContentsMargins(0, 0, 0, 0);
+    Panel76Splitter = new QSplitter(Qt::Vertical, Panel76);
+    Panel76Splitter->setChildrenCollapsible(false);
+    left->addWidget(Panel76Splitter);
 
     // The sale total in large digits on black.
-    auto* totalPanel = new QWidget(this);
-    totalPanel->setObjectName(QStringLiteral("Panel79"));
-    totalPanel->setStyleSheet(QStringLiteral("#Panel79 { background: black; }"));
-    auto* totalLayout = new QHBoxLayout(totalPanel);
-    DBEdit28 = new QLineEdit(totalPanel);
+    Panel79 = new QWidget(Panel76Splitter);
+    Panel79->setObjectName(QStringLiteral("Panel79"));
+    Panel79->setStyleSheet(QStringLiteral("#Panel79 { background: black; }"));
+    auto* totalLayout = new QHBoxLayout(Panel79);
+    totalLayout->setContentsMargins(4, 0, 4, 0);
+    DBEdit28 = new QLineEdit(Panel79);
     DBEdit28->setReadOnly(true);
     DBEdit28->setFocusPolicy(Qt::NoFocus);
-    DBEdit28->setAlignment(Qt::AlignRight);
+    DBEdit28->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBEdit28->setStyleSheet(QStringLiteral("background: black; color: #00FF00; border: none;"));
+    DBEdit28->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it does nothing
     QFont big = DBEdit28->font();
-    big.setPointSize(28);
     big.setBold(true);
     DBEdit28->setFont(big);
     totalLayout->addWidget(DBEdit28);
-    layout->addWidget(totalPanel);
+    Panel76Splitter->addWidget(Panel79);
+    Panel76Splitter->addWidget(makeEntryPanel());
+    Panel76Splitter->addWidget(makeBasketArea());
+    Panel76Splitter->addWidget(makePaymentKeys());
+    Panel76Splitter->setStretchFactor(2, 1);
+    Splitter2->addWidget(Panel76);
 
-    // The payment keys.
-    auto* keys = new QHBoxLayout;
-    const struct {
-        QPushButton** button;
-        const char* caption;
-        const char* hint;
-    } payKeys[] = {
-        {&SpeedNakit, "F1", "Nakit Satış"},
-        {&SpeedKKarti, "F2", "K.Kartı İle Satış"},
-        {&SpeedNakitKKarti, "F3", "Parçalı ( Nait ve K.Kartı Beraber ) Satış"},
-        {&SpeedVeresiye, "F4", "Veresiye Satış"},
-        {&SpeedBekle, "F5", "Satışı beklet"},
-    };
-    for (const auto& k : payKeys) {
-        *k.button = new QPushButton(QString::fromUtf8(k.caption), this);
-        (*k.button)->setToolTip(QString::fromUtf8(k.hint));
-        (*k.button)->setFocusPolicy(Qt::NoFocus);
-        keys->addWidget(*k.button);
-    }
-    Panel86 = new QPushButton(QStringLiteral("F6"), this);
+    // The shortcut groups in the middle, a tab each.
+    PageControl6 = new QTabWidget(Splitter2);
+    PageControl6->setToolTip(QStringLiteral("F10 Grup Seç"));
+    PageControl6->setFocusPolicy(Qt::NoFocus);
+    Splitter2->addWidget(PageControl6);
+
+    // The right part: the customer key over the keypad pages.
+    Panel81 = new QWidget(Splitter2);
+    Panel81->setObjectName(QStringLiteral("Panel81"));
+    auto* right = new QVBoxLayout(Panel81);
+    right->setContentsMargins(0, 0, 0, 0);
+    Panel81Splitter = new QSplitter(Qt::Vertical, Panel81);
+    Panel81Splitter->setChildrenCollapsible(false);
+    Panel86 = new QPushButton(QStringLiteral("F6"), Panel81Splitter);
+    Panel86->setObjectName(QStringLiteral("Panel86"));
     Panel86->setToolTip(QStringLiteral("Müşteri Seç"));
     Panel86->setFocusPolicy(Qt::NoFocus);
     Panel86->setStyleSheet(colourStyle(EntryColour::SkyBlue));
-    keys->addWidget(Panel86);
+    Panel86->setMinimumHeight(20);
     connect(Panel86, &QPushButton::clicked, this, &QuickSaleTab::Panel86Click);
-    SpeedBekle->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
-    connect(SpeedNakit, &QPushButton::clicked, this, &QuickSaleTab::SpeedNakitClick);
-    connect(SpeedKKarti, &QPushButton::clicked, this, &QuickSaleTab::SpeedKKartiClick);
-    connect(SpeedNakitKKarti, &QPushButton::clicked, this, &QuickSaleTab::SpeedNakitKKartiClick);
-    connect(SpeedVeresiye, &QPushButton::clicked, this, &QuickSaleTab::SpeedVeresiyeClick);
-    connect(SpeedBekle, &QPushButton::clicked, this, &QuickSaleTab::SpeedBekleClick);
-    layout->addLayout(keys);
+    Panel81Splitter->addWidget(Panel86);
+    Panel81Splitter->addWidget(makeKeypadArea());
+    Panel81Splitter->setStretchFactor(1, 1);
+    right->addWidget(Panel81Splitter, 1);
+    Panel91 = new QPushButton(QStringLiteral("Ferlo Pro"), Panel81);
+    Panel91->setToolTip(QStringLiteral("F7 - F8 - F9"));
+    Panel91->setFocusPolicy(Qt::NoFocus);
+    connect(Panel91, &QPushButton::clicked, this, [this] {
+        showKeypadPage((PageControl8->currentIndex() + 1) % PageControl8->count());
+        m_layout.changed = true;
+    });
+    right->addWidget(Panel91);
+    Splitter2->addWidget(Panel81);
+    Splitter2->setStretchFactor(1, 1);
 
-    // The entry panel: its caption tells a failed look-up or a bundle.
+    makeMenus();
+    TimerHizliSatisUrunBulunamadi = new QTimer(this);
+    TimerHizliSatisUrunBulunamadi->setSingleShot(true);
+    TimerHizliSatisUrunBulunamadi->setInterval(1000);
+    connect(TimerHizliSatisUrunBulunamadi, &QTimer::timeout, this, [this] {
+        ResetAfterFailedLookup(m_indicators);
+        showIndicators();
+    });
+    TimerHizliSatisBeklemede = new QTimer(this);
+    TimerHizliSatisBeklemede->setInterval(1000);
+    connect(TimerHizliSatisBeklemede, &QTimer::timeout, this, [this] {
+        SpeedBekle->setIcon(SpeedBekle->icon().isNull() ? style()->standardIcon(QStyle::SP_MediaPause) : QIcon());
+    });
+
+    for (QLineEdit* box : {EditBarkod, EditStokNo, EditFaturaNo})
+        box->installEventFilter(this);
+    for (QWidget* panel : {Panel78, Panel79, Panel80, Panel83, Panel84, Panel85, static_cast<QWidget*>(Panel86),
+                           Panel92, Panel94, Panel76, Panel81})
+        panel->installEventFilter(this);
+    showCurrency();
+    basketChanged();
+}
+
+QWidget* QuickSaleTab::makeEntryPanel()
+{
+    // The entry panel: its caption tells a failed look-up or a bundle. The
+    // boxes are placed by the panel's resize rule.
     Panel80 = new QWidget(this);
-    auto* entry = new QHBoxLayout(Panel80);
+    Panel80->setObjectName(QStringLiteral("Panel80"));
+    Panel80->setMinimumHeight(16);
     EditBarkod = new QLineEdit(Panel80);
     EditBarkod->setObjectName(QStringLiteral("EditBarkod"));
     EditBarkod->setMaxLength(50);
@@ -244,14 +277,55 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     QFont bold = Panel80Caption->font();
     bold.setBold(true);
     Panel80Caption->setFont(bold);
-    entry->addWidget(EditBarkod, 3);
-    entry->addWidget(EditStokNo, 1);
-    entry->addWidget(EditFaturaNo, 1);
-    entry->addWidget(Panel80Caption, 1);
-    layout->addWidget(Panel80);
+    setTabOrder(EditBarkod, EditStokNo);
+    setTabOrder(EditStokNo, EditFaturaNo);
+    return Panel80;
+}
+
+QWidget* QuickSaleTab::makePaymentKeys()
+{
+    Panel78 = new QWidget(this);
+    Panel78->setObjectName(QStringLiteral("Panel78"));
+    Panel78->setMinimumHeight(20);
+    const struct {
+        QPushButton** button;
+        const char* caption;
+        const char* hint;
+        void (QuickSaleTab::*click)();
+    } payKeys[] = {
+        {&SpeedNakit, "F1", "Nakit Satış", &QuickSaleTab::SpeedNakitClick},
+        {&SpeedKKarti, "F2", "K.Kartı İle Satış", &QuickSaleTab::SpeedKKartiClick},
+        {&SpeedNakitKKarti, "F3", "Parçalı ( Nait ve K.Kartı Beraber ) Satış", &QuickSaleTab::SpeedNakitKKartiClick},
+        {&SpeedVeresiye, "F4", "Veresiye Satış", &QuickSaleTab::SpeedVeresiyeClick},
+        {&SpeedBekle, "F5", "Satışı beklet", &QuickSaleTab::SpeedBekleClick},
+    };
+    QFont keyFont = font();
+    keyFont.setPointSize(16);
+    keyFont.setBold(true);
+    for (const auto& k : payKeys) {
+        *k.button = new QPushButton(QString::fromUtf8(k.caption), Panel78);
+        (*k.button)->setToolTip(QString::fromUtf8(k.hint));
+        (*k.button)->setFocusPolicy(Qt::NoFocus);
+        (*k.button)->setFont(keyFont);
+        connect(*k.button, &QPushButton::clicked, this, k.click);
+    }
+    SpeedBekle->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    return Panel78;
+}
+
+QWidget* QuickSaleTab::makeBasketArea()
+{
+    Panel83 = new QWidget(this);
+    Panel83->setObjectName(QStringLiteral("Panel83"));
+    auto* row = new QHBoxLayout(Panel83);
+    row->setContentsMargins(0, 0, 0, 0);
+    Splitter9 = new QSplitter(Qt::Horizontal, Panel83);
+    Splitter9->setChildrenCollapsible(false);
+    row->addWidget(Splitter9);
+    Splitter9->addWidget(makeToolColumn());
 
     // The basket in its frame.
-    Panel93 = new QWidget(this);
+    Panel93 = new QWidget(Splitter9);
     Panel93->setObjectName(QStringLiteral("Panel93"));
     auto* frame = new QVBoxLayout(Panel93);
     frame->setContentsMargins(3, 3, 3, 3);
@@ -262,28 +336,16 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     salePage->setContentsMargins(0, 0, 0, 0);
     m_model = new BasketModel(
         m_till.basket, [this] { return m_shell.session().settings().ParaBirimi; }, this);
-    DBGridHizliSatis = new QTableView(TabSheetSatis);
+    DBGridHizliSatis = new ListGrid(TabSheetSatis);
     DBGridHizliSatis->setModel(m_model);
+    DBGridHizliSatis->setLayoutState(&m_layout);
+    DBGridHizliSatis->setFontSizeRange(BasketFontMin, BasketFontMax);
     DBGridHizliSatis->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridHizliSatis->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridHizliSatis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridHizliSatis->verticalHeader()->hide();
     // The delete button's column is narrower than the style's least width.
     DBGridHizliSatis->horizontalHeader()->setMinimumSectionSize(20);
-    QFont lines = DBGridHizliSatis->font();
-    lines.setPointSize(12);
-    DBGridHizliSatis->setFont(lines);
-    const int widths[] = {100, 300, 90, 130, 80, 150, 30};
-    for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
-        DBGridHizliSatis->setColumnWidth(c, widths[c]);
-    PopHizliSatis2 = new QMenu(DBGridHizliSatis);
-    connect(PopHizliSatis2->addAction(QStringLiteral("Sil")), &QAction::triggered, this,
-            [this] { SpeedSil->click(); });
-    connect(PopHizliSatis2->addAction(QStringLiteral("Kolonları Sıfırla")), &QAction::triggered, this,
-            &QuickSaleTab::resetBasketColumns);
-    DBGridHizliSatis->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridHizliSatis, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopHizliSatis2->popup(DBGridHizliSatis->viewport()->mapToGlobal(at)); });
     salePage->addWidget(DBGridHizliSatis);
     TabSheetindirim = new QWidget(PageControl7);
     auto* discountPage = new QVBoxLayout(TabSheetindirim);
@@ -296,52 +358,30 @@ QuickSaleTab::QuickSaleTab(Shell& shell, QWidget* parent) : QWidget(parent), m_s
     discountPage->addStretch();
     PageControl7->addWidget(TabSheetSatis);
     PageControl7->addWidget(TabSheetindirim);
-    m_discountPageKeys = new KeyHook([this](QObject* watched, QKeyEvent* key) { return discountPageKey(watched, key); },
-                                     this);
     frame->addWidget(PageControl7);
-    auto* basketRow = new QHBoxLayout;
-    basketRow->addWidget(Panel93, 1);
-    basketRow->addWidget(makeToolColumn());
-    basketRow->addWidget(makeKeypadArea());
-    layout->addLayout(basketRow, 1);
-    PageControl6 = new QTabWidget(this);
-    PageControl6->setToolTip(QStringLiteral("F10 Grup Seç"));
-    PageControl6->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(PageControl6, 1);
+    Splitter9->addWidget(Panel93);
+    Splitter9->setStretchFactor(1, 1);
 
-    TimerHizliSatisUrunBulunamadi = new QTimer(this);
-    TimerHizliSatisUrunBulunamadi->setSingleShot(true);
-    TimerHizliSatisUrunBulunamadi->setInterval(1000);
-    connect(TimerHizliSatisUrunBulunamadi, &QTimer::timeout, this, [this] {
-        ResetAfterFailedLookup(m_indicators);
-        showIndicators();
-    });
-    TimerHizliSatisBeklemede = new QTimer(this);
-    TimerHizliSatisBeklemede->setInterval(1000);
-    connect(TimerHizliSatisBeklemede, &QTimer::timeout, this, [this] {
-        SpeedBekle->setIcon(SpeedBekle->icon().isNull() ? style()->standardIcon(QStyle::SP_MediaPause) : QIcon());
-    });
     connect(DBGridHizliSatis, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        m_till.keypad.buffer.clear();
         if (index.column() == BasketModel::DeleteColumn)
-            deleteCurrentLine();
+            SpeedSil->click();
     });
+    connect(DBGridHizliSatis, &QTableView::doubleClicked, this, &QuickSaleTab::openCurrentStockCard);
     connect(DBGridHizliSatis->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {
                 m_till.basket.current = now.isValid() ? now.row() : -1;
             });
-
-    for (QLineEdit* box : {EditBarkod, EditStokNo, EditFaturaNo})
-        box->installEventFilter(this);
     DBGridHizliSatis->installEventFilter(this);
-    basketChanged();
+    DBGridHizliSatis->viewport()->installEventFilter(this);
+    return Panel83;
 }
 
 QWidget* QuickSaleTab::makeToolColumn()
 {
     Panel92 = new QWidget(this);
     Panel92->setObjectName(QStringLiteral("Panel92"));
-    auto* column = new QVBoxLayout(Panel92);
-    column->setContentsMargins(0, 0, 0, 0);
+    Panel92->setMinimumWidth(20);
     const struct {
         QPushButton** button;
         const char* caption;
@@ -356,14 +396,16 @@ QWidget* QuickSaleTab::makeToolColumn()
         {&SpeedAzalt, "−", "Miktar Azalt Ctrl+Z\nShift+Fare Tekerlek", &QuickSaleTab::SpeedAzaltClick},
         {&SpeedIndirim, "%", "İndirim Uygula Ctrl+T", &QuickSaleTab::SpeedIndirimClick},
     };
+    QFont keyFont = font();
+    keyFont.setPointSize(16);
+    keyFont.setBold(true);
     for (const auto& t : tools) {
         *t.button = new QPushButton(QString::fromUtf8(t.caption), Panel92);
         (*t.button)->setToolTip(QString::fromUtf8(t.hint));
         (*t.button)->setFocusPolicy(Qt::NoFocus);
+        (*t.button)->setFont(keyFont);
         connect(*t.button, &QPushButton::clicked, this, t.click);
-        column->addWidget(*t.button);
     }
-    column->addStretch();
     TimerHizliSatisSatisIptal = new QTimer(this);
     TimerHizliSatisSatisIptal->setSingleShot(true);
     TimerHizliSatisSatisIptal->setInterval(1000);
@@ -375,88 +417,97 @@ QWidget* QuickSaleTab::makeToolColumn()
 
 QWidget* QuickSaleTab::makeKeypadArea()
 {
-    Panel81 = new QWidget(this);
-    Panel81->setObjectName(QStringLiteral("Panel81"));
-    Panel81->setFixedWidth(216);
-    auto* area = new QVBoxLayout(Panel81);
-    area->setContentsMargins(0, 0, 0, 0);
-    PageControl8 = new QStackedWidget(Panel81);
-    const auto key = [](const QString& caption, QWidget* page) {
+    PageControl8 = new QStackedWidget(this);
+    QFont keyFont = font();
+    keyFont.setPointSize(18);
+    keyFont.setBold(true);
+    const auto key = [&keyFont](const QString& caption, QWidget* page) {
         auto* button = new QPushButton(caption, page);
         button->setFocusPolicy(Qt::NoFocus);
+        button->setFont(keyFont);
         return button;
     };
 
-    // F7: the banknotes, the tendered amount and the change.
+    // F7: the banknotes over the tendered amount and the change.
     auto* banknotes = new QWidget(PageControl8);
     banknotes->setObjectName(QStringLiteral("TabSheet4"));
     banknotes->setToolTip(QStringLiteral("F7"));
-    auto* notes = new QGridLayout(banknotes);
+    auto* notesPage = new QVBoxLayout(banknotes);
+    notesPage->setContentsMargins(0, 0, 0, 0);
+    TabSheet4Splitter = new QSplitter(Qt::Vertical, banknotes);
+    TabSheet4Splitter->setChildrenCollapsible(false);
+    notesPage->addWidget(TabSheet4Splitter);
+    Panel85 = new QWidget(TabSheet4Splitter);
+    Panel85->setObjectName(QStringLiteral("Panel85"));
+    Panel85->setMinimumHeight(60);
     const int amounts[] = {5, 10, 20, 50, 100, 200};
     for (int i = 0; i < 6; ++i) {
-        QPushButton* note = key(QString::number(amounts[i]), banknotes);
+        QPushButton* note = key(QString::number(amounts[i]), Panel85);
         note->setObjectName(QStringLiteral("Speed_%1tl").arg(amounts[i]));
-        notes->addWidget(note, i / 2, i % 2);
+        banknoteKeys[i] = note;
         connect(note, &QPushButton::clicked, this, [this, amount = amounts[i]] {
             AddTenderedBanknote(m_till, Money::fromParts(amount, 0));
             showTender();
         });
     }
-    DBEditAlinanPara = new QLineEdit(banknotes);
+    TabSheet4Splitter->addWidget(Panel85);
+    auto* tender = new QWidget(TabSheet4Splitter);
+    auto* tenderBoxes = new QVBoxLayout(tender);
+    tenderBoxes->setContentsMargins(5, 0, 5, 5);
+    DBEditAlinanPara = new QLineEdit(tender);
     DBEditAlinanPara->setReadOnly(true);
     DBEditAlinanPara->setAlignment(Qt::AlignRight);
     DBEditAlinanPara->setToolTip(QStringLiteral("SİL - ALINAN PARA"));
-    DBEditParaUstu = new QLineEdit(banknotes);
+    DBEditParaUstu = new QLineEdit(tender);
     DBEditParaUstu->setReadOnly(true);
     DBEditParaUstu->setAlignment(Qt::AlignRight);
     DBEditParaUstu->setFocusPolicy(Qt::NoFocus);
     DBEditParaUstu->setToolTip(QStringLiteral("SİL - PARA ÜSTÜ"));
-    notes->addWidget(DBEditAlinanPara, 3, 0, 1, 2);
-    notes->addWidget(DBEditParaUstu, 4, 0, 1, 2);
-    DBEditAlinanPara->installEventFilter(this);
-    DBEditParaUstu->installEventFilter(this);
+    QFont amountFont = DBEditAlinanPara->font();
+    amountFont.setPointSize(16);
+    amountFont.setBold(true);
+    for (QLineEdit* box : {DBEditAlinanPara, DBEditParaUstu}) {
+        box->setFont(amountFont);
+        box->installEventFilter(this);
+        tenderBoxes->addWidget(box);
+    }
+    tenderBoxes->addStretch();
+    TabSheet4Splitter->addWidget(tender);
+    TabSheet4Splitter->setStretchFactor(1, 1);
 
-    // F8: the digit pad.
-    auto* digits = new QWidget(PageControl8);
-    digits->setObjectName(QStringLiteral("TabSheet5"));
-    digits->setToolTip(QStringLiteral("F8"));
-    auto* pad = new QGridLayout(digits);
+    // F8: the digit pad, placed by its panel's resize rule.
+    Panel84 = new QWidget(PageControl8);
+    Panel84->setObjectName(QStringLiteral("TabSheet5"));
+    Panel84->setToolTip(QStringLiteral("F8"));
     for (int d = 0; d <= 9; ++d) {
-        QPushButton* digit = key(QString::number(d), digits);
+        QPushButton* digit = key(QString::number(d), Panel84);
         digit->setObjectName(QStringLiteral("Speed_%1").arg(d));
-        const int at = d == 0 ? 9 : d - 1;
-        pad->addWidget(digit, at / 3, at % 3);
+        digitKeys[d] = digit;
         connect(digit, &QPushButton::clicked, this, [this, d] { keypadKey(QString::number(d)); });
     }
-    QPushButton* comma = key(QStringLiteral(","), digits);
-    QPushButton* remove = key(QStringLiteral("Sil"), digits);
-    Speed_enter = key(QStringLiteral("Enter"), digits);
+    Speed_virgul = key(QStringLiteral(","), Panel84);
+    Speed_sil = key(QStringLiteral("Sil"), Panel84);
+    Speed_enter = key(QStringLiteral("Enter"), Panel84);
     Speed_enter->setEnabled(false);
-    Speed_Miktar_Fiyat = key(QStringLiteral("Miktar"), digits);
+    Speed_Miktar_Fiyat = key(QStringLiteral("Miktar"), Panel84);
     Speed_Miktar_Fiyat->setToolTip(QStringLiteral("F11"));
-    pad->addWidget(comma, 3, 1);
-    pad->addWidget(remove, 3, 2);
-    pad->addWidget(Speed_enter, 4, 0, 1, 3);
-    pad->addWidget(Speed_Miktar_Fiyat, 5, 0, 1, 3);
-    connect(comma, &QPushButton::clicked, this, &QuickSaleTab::keypadComma);
-    connect(remove, &QPushButton::clicked, this, [this] { keypadKey(QStringLiteral("Sil")); });
+    connect(Speed_virgul, &QPushButton::clicked, this, &QuickSaleTab::keypadComma);
+    connect(Speed_sil, &QPushButton::clicked, this, [this] { keypadKey(QStringLiteral("Sil")); });
     connect(Speed_enter, &QPushButton::clicked, this, [this] { keypadKey(QStringLiteral("Enter")); });
     connect(Speed_Miktar_Fiyat, &QPushButton::clicked, this, &QuickSaleTab::SpeedMiktarFiyatClick);
 
-    // F9: the quantity keys of the current line.
-    auto* quantities = new QWidget(PageControl8);
-    quantities->setObjectName(QStringLiteral("TabSheet1"));
-    quantities->setToolTip(QStringLiteral("F9"));
-    auto* times = new QGridLayout(quantities);
+    // F9: the quantity keys of the current line, in a column.
+    Panel94 = new QWidget(PageControl8);
+    Panel94->setObjectName(QStringLiteral("TabSheet1"));
+    Panel94->setToolTip(QStringLiteral("F9"));
     const struct {
         const char* caption;
         int factor; // -1 one less, -2 one more
     } factors[] = {{"x-", -1}, {"x+", -2}, {"x2", 2}, {"x3", 3}, {"x4", 4}, {"x5", 5}, {"x10", 10}, {"Sil", 0}};
     int at = 0;
     for (const auto& f : factors) {
-        QPushButton* button = key(QString::fromUtf8(f.caption), quantities);
-        times->addWidget(button, at / 2, at % 2);
-        ++at;
+        QPushButton* button = key(QString::fromUtf8(f.caption), Panel94);
+        quantityKeys[at++] = button;
         const int factor = f.factor;
         connect(button, &QPushButton::clicked, this, [this, factor] {
             if (factor == -1)
@@ -469,19 +520,50 @@ QWidget* QuickSaleTab::makeKeypadArea()
     }
 
     PageControl8->addWidget(banknotes);
-    PageControl8->addWidget(digits);
-    PageControl8->addWidget(quantities);
-    PageControl8->setCurrentIndex(1);
+    PageControl8->addWidget(Panel84);
+    PageControl8->addWidget(Panel94);
     connect(PageControl8, &QStackedWidget::currentChanged, this, [this] { m_till.keypad.buffer.clear(); });
-    area->addWidget(PageControl8, 1);
-    Panel91 = new QPushButton(QStringLiteral("Ferlo Pro"), Panel81);
-    Panel91->setToolTip(QStringLiteral("F7 - F8 - F9"));
-    Panel91->setFocusPolicy(Qt::NoFocus);
-    connect(Panel91, &QPushButton::clicked, this,
-            [this] { showKeypadPage((PageControl8->currentIndex() + 1) % PageControl8->count()); });
-    area->addWidget(Panel91);
-    showTender();
-    return Panel81;
+    return PageControl8;
+}
+
+void QuickSaleTab::makeMenus()
+{
+    const auto item = [this](QMenu* menu, const QString& caption, auto slot, const QKeySequence& keys = {}) {
+        QAction* action = menu->addAction(caption);
+        // The keys are the till's own (the key map); the menu only names them.
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    const auto customerWindow = [this] {
+        if (openCustomerWindow)
+            openCustomerWindow();
+    };
+    PopHizliSatis2 = new QMenu(DBGridHizliSatis);
+    item(PopHizliSatis2, QStringLiteral("Sil"), [this] { SpeedSil->click(); });
+    item(PopHizliSatis2, QStringLiteral("Kolonları Sıfırla"), [this] { resetBasketColumns(); });
+    item(PopHizliSatis2, QStringLiteral("Zemin Rengi"), [this] { chooseBasketColour(BasketColour::Grid); });
+    item(PopHizliSatis2, QStringLiteral("Satır Rengi"), [this] { chooseBasketColour(BasketColour::Row); });
+    item(PopHizliSatis2, QStringLiteral("Yazı Rengi"), [this] { chooseBasketColour(BasketColour::Text); });
+    PopHizliSatis2->addSeparator();
+    item(PopHizliSatis2, QStringLiteral("Müşteri Ekranını Aç"), customerWindow, QKeySequence(Qt::CTRL | Qt::Key_M));
+    DBGridHizliSatis->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridHizliSatis, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopHizliSatis2->popup(DBGridHizliSatis->viewport()->mapToGlobal(at)); });
+
+    PopHizliSatis = new QMenu(PageControl6);
+    item(PopHizliSatis, QStringLiteral("Stok Kısayol Ekle"),
+         [this] {
+             if (openShortcutEditor)
+                 openShortcutEditor();
+         },
+         QKeySequence(Qt::CTRL | Qt::Key_K));
+    item(PopHizliSatis, QStringLiteral("Müşteri Ekranını Aç"), customerWindow, QKeySequence(Qt::CTRL | Qt::Key_M));
+    item(PopHizliSatis, QStringLiteral("Görseli Sıfırla"), [this] { resetKeypadArea(); });
+    PageControl6->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PageControl6, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopHizliSatis->popup(PageControl6->mapToGlobal(at)); });
 }
 
 QuickSaleTab::~QuickSaleTab()
@@ -504,6 +586,8 @@ void QuickSaleTab::shown()
     rebuildWhenStale();
     if (!m_setUp)
         SetUpTill();
+    if (!m_layout.loaded)
+        LoadQuickSaleLayout(); // once per run
     basketChanged(); // the total in the company file's currency, loaded at login
     const Session& session = m_shell.session();
     showCustomer(session.CurrentAccountID > 0 ? session.CurrentAccountUnvan : QString());
@@ -540,16 +624,6 @@ void QuickSaleTab::EditFaturaNoEnter()
     } catch (const std::exception& e) {
         m_shell.ReportError(QStringLiteral("1hsfn_"), e);
     }
-}
-
-void QuickSaleTab::resetBasketColumns()
-{
-    QFont font = DBGridHizliSatis->font();
-    font.setPointSize(12);
-    DBGridHizliSatis->setFont(font);
-    const int widths[] = {100, 200, 70, 100, 70, 150, 30};
-    for (int c = 0; c <= BasketModel::DeleteColumn; ++c)
-        DBGridHizliSatis->setColumnWidth(c, widths[c]);
 }
 
 void QuickSaleTab::showLineCount()
@@ -1161,9 +1235,6 @@ void QuickSaleTab::SpeedIndirimClick()
     for (QLineEdit* box : {Edit25, Edit11, Edit26, Edit27})
         box->clear();
     PageControl7->setCurrentWidget(TabSheetindirim);
-    // Enter and Esc belong to the page while it shows, before the main
-    // window's keys (whose Esc would close the window).
-    qApp->installEventFilter(m_discountPageKeys);
     {
         const QSignalBlocker quiet(PageControl9);
         PageControl9->setCurrentIndex(0);
@@ -1229,25 +1300,6 @@ void QuickSaleTab::BitBtn28Click()
 {
     m_till.keypad.target.clear();
     PageControl7->setCurrentWidget(TabSheetSatis);
-    qApp->removeEventFilter(m_discountPageKeys);
-}
-
-bool QuickSaleTab::discountPageKey(QObject* watched, QKeyEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != window() || !onDiscountPage())
-        return false;
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        applyDiscount(PageControl9->currentIndex() == 0 ? DiscountScope::Line : DiscountScope::Sale);
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        BitBtn28Click();
-        EditBarkod->setFocus();
-        return true;
-    }
-    return false;
 }
 
 bool QuickSaleTab::discountKey(QLineEdit* box, QKeyEvent* event)
@@ -1338,6 +1390,16 @@ void QuickSaleTab::printReceipt(const PostedQuickSale& sale)
 
 bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched->isWidgetType() && watched != DBGridHizliSatis
+        && watched != DBGridHizliSatis->viewport() && !qobject_cast<QLineEdit*>(watched)) {
+        panelResized(static_cast<QWidget*>(watched));
+        return false;
+    }
+    if (watched == DBGridHizliSatis->viewport()) {
+        if (event->type() == QEvent::Wheel)
+            return basketWheel(static_cast<QWheelEvent*>(event));
+        return QWidget::eventFilter(watched, event);
+    }
     // Back on the main window from a stock card saved meanwhile: the till in
     // view shows the new names and prices at once.
     if (watched == m_shell.mainWidget()) {
@@ -1444,53 +1506,70 @@ bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
 QuickSaleTab* InstallQuickSaleTab(Shell& shell)
 {
     auto* tab = new QuickSaleTab(shell);
-    shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); });
+    shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); }, [tab] { tab->SaveQuickSaleLayout(); });
     shell.mainWidget()->installEventFilter(tab);
-    // The payment keys of the till.
-    // F1 and F2 only on the sale page; the others refuse on the discount page.
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F1), [tab] {
-        if (!tab->onDiscountPage())
-            tab->SpeedNakitClick();
-    });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F2), [tab] {
-        if (!tab->onDiscountPage())
-            tab->SpeedKKartiClick();
-    });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F3), [tab] { tab->SpeedNakitKKartiClick(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F4), [tab] { tab->SpeedVeresiyeClick(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F5), [tab] { tab->SpeedBekleClick(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, Qt::Key_T), [tab] { tab->CtrlT(); });
-    // The keypad area.
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F7), [tab] { tab->F7(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F8), [tab] { tab->F8(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F9), [tab] { tab->showKeypadPage(2); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F10), [tab] { tab->F10(); });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F11),
-                     [tab] { tab->Speed_Miktar_Fiyat->click(); });
-    // F6, the entry boxes and the line count.
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::Key_F6), [tab] { tab->Panel86Click(); });
-    const struct {
-        Qt::Key key;
-        QLineEdit* box;
-    } boxes[] = {{Qt::Key_R, tab->EditBarkod}, {Qt::Key_N, tab->EditStokNo}, {Qt::Key_F, tab->EditFaturaNo}};
-    for (const auto& b : boxes)
-        shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, b.key), [box = b.box] {
+    // The till's keys, on the sale page, the discount page or either.
+    const std::function<bool()> salePage = [tab] { return !tab->onDiscountPage(); };
+    const std::function<bool()> discountPage = [tab] { return tab->onDiscountPage(); };
+    const std::function<bool()> lineTab = [tab] { return tab->onDiscountPage() && tab->PageControl9->currentIndex() == 0; };
+    const std::function<bool()> saleTab = [tab] { return tab->onDiscountPage() && tab->PageControl9->currentIndex() == 1; };
+    const auto click = [](QPushButton* button) { return [button] { button->click(); }; };
+    const auto focus = [](QLineEdit* box) {
+        return [box] {
             if (box->isEnabled() && box->isVisible())
                 box->setFocus();
-        });
-    shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, Qt::Key_Space),
-                     [tab] { tab->showLineCount(); });
-    // The tool column.
+        };
+    };
+    const auto opener = [](const std::function<void()>* open) {
+        return [open] {
+            if (*open)
+                (*open)();
+        };
+    };
     const struct {
-        Qt::Key key;
-        QPushButton* button;
-    } tools[] = {{Qt::Key_B, tab->SpeedStokBul},
-                 {Qt::Key_S, tab->SpeedSil},
-                 {Qt::Key_A, tab->SpeedArttir},
-                 {Qt::Key_Z, tab->SpeedAzalt}};
-    for (const auto& t : tools)
-        shell.keys().add(QStringLiteral("HizliSatis"), QKeyCombination(Qt::ControlModifier, t.key),
-                         [button = t.button] { button->click(); });
+        QKeyCombination key;
+        std::function<void()> action;
+        std::function<bool()> when;
+        bool afterRelease;
+    } rows[] = {
+        {QKeyCombination(Qt::Key_F1), click(tab->SpeedNakit), salePage, false},
+        {QKeyCombination(Qt::Key_F2), click(tab->SpeedKKarti), salePage, false},
+        {QKeyCombination(Qt::Key_F3), click(tab->SpeedNakitKKarti), {}, false},
+        {QKeyCombination(Qt::Key_F4), click(tab->SpeedVeresiye), {}, false},
+        {QKeyCombination(Qt::Key_F5), click(tab->SpeedBekle), {}, false},
+        {QKeyCombination(Qt::Key_F6), [tab] { tab->Panel86Click(); }, {}, false},
+        {QKeyCombination(Qt::Key_F7), [tab] { tab->F7(); }, {}, false},
+        {QKeyCombination(Qt::Key_F8), [tab] { tab->F8(); }, {}, false},
+        {QKeyCombination(Qt::Key_F9), [tab] { tab->showKeypadPage(2); }, {}, false},
+        {QKeyCombination(Qt::Key_F10), [tab] { tab->F10(); }, {}, false},
+        {QKeyCombination(Qt::Key_F11), click(tab->Speed_Miktar_Fiyat), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_M), opener(&tab->openCustomerWindow), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_R), focus(tab->EditBarkod), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_N), focus(tab->EditStokNo), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_F), focus(tab->EditFaturaNo), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_B), click(tab->SpeedStokBul), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_S), click(tab->SpeedSil), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_A), click(tab->SpeedArttir), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Z), click(tab->SpeedAzalt), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_K), opener(&tab->openShortcutEditor), {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Space), [tab] { tab->showLineCount(); }, {}, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_T), click(tab->SpeedIndirim), salePage, false},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_T), [tab] { tab->CtrlT(); }, discountPage, false},
+        {QKeyCombination(Qt::Key_Return), click(tab->BitBtn29), lineTab, false},
+        {QKeyCombination(Qt::Key_Enter), click(tab->BitBtn29), lineTab, false},
+        {QKeyCombination(Qt::Key_Return), click(tab->BitBtn31), saleTab, false},
+        {QKeyCombination(Qt::Key_Enter), click(tab->BitBtn31), saleTab, false},
+        // Esc goes back once released, so that the release does not reach
+        // the box that takes the focus.
+        {QKeyCombination(Qt::Key_Escape),
+         [tab] {
+             tab->BitBtn28->click();
+             tab->EditBarkod->setFocus();
+         },
+         discountPage, true},
+    };
+    for (const auto& r : rows)
+        shell.keys().add(QStringLiteral("HizliSatis"), r.key, r.action, r.afterRelease, r.when);
     SetTillStockHandOver([tab, &shell](qint64 stockId) {
         if (const std::optional<FoundStock> stock =
                 FindStock(*shell.session().db(), QStringLiteral("StokNo"), QString::number(stockId)))

@@ -3,18 +3,22 @@
 #include "quick_sale/QuickSalePosting.h"
 #include "quick_sale/Till.h"
 #include "quick_sale/TillDiscount.h"
+#include "ui/Layouts.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class QAbstractButton;
 class QKeyEvent;
+class QWheelEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
@@ -25,6 +29,7 @@ namespace ferlo {
 class Shell;
 struct FoundStock;
 struct ShortcutGroup;
+class TFormKeyPad;
 
 // The basket as the till's grid shows it: "Stok No", "Stok Adı", "Miktar",
 // "Birim Fiyat", "İndirim", "Toplam" and the column whose button deletes
@@ -149,13 +154,47 @@ public:
     void EditFaturaNoEnter();
     // Ctrl+Space: the number of basket lines in a message.
     void showLineCount();
-    // "Kolonları Sıfırla": the basket grid's column widths and font size
-    // back to their defaults.
+    // "Kolonları Sıfırla": the basket grid's column widths, font size and
+    // colours back to their defaults.
     void resetBasketColumns();
+    // "Zemin Rengi", "Satır Rengi", "Yazı Rengi": a colour chosen in the
+    // colour window becomes the basket grid's background, selected-row or
+    // text colour and is written to settings.ini at once.
+    enum class BasketColour { Grid, Row, Text };
+    void chooseBasketColour(BasketColour which);
+    // "Görseli Sıfırla": the keypad area back to its first width.
+    void resetKeypadArea();
+
+    // The till's layout: the panel sizes, the keypad page, the basket
+    // grid's colours, font and column widths from settings.ini, applied the
+    // first time the tab is shown; written by the exit save only when the
+    // person changed any of them during the run.
+    void LoadQuickSaleLayout();
+    void SaveQuickSaleLayout();
+    bool layoutChanged() const { return m_layout.changed; }
+    // The keypad window of the tendered amount, made at its first use.
+    TFormKeyPad* keypadWindow() const { return m_keypadWindow; }
     // Opens the invoice of a code; the document lists' go-to by default.
     std::function<void(qint64 kod)> goToInvoice;
 
     // --- controls -------------------------------------------------------------
+    // The panels: Panel76 the left part (the total Panel79, the entry
+    // panel Panel80, Panel83 with the tool column Panel92 and the basket
+    // Panel93, the payment keys Panel78), the shortcut groups in the middle,
+    // Panel81 the right part (the customer key Panel86 over the keypad
+    // pages). Splitter2 parts them side by side.
+    QSplitter* Splitter2 = nullptr;
+    QWidget* Panel76 = nullptr;
+    QSplitter* Panel76Splitter = nullptr;
+    QWidget* Panel78 = nullptr;
+    QWidget* Panel79 = nullptr;
+    QWidget* Panel83 = nullptr;
+    QSplitter* Splitter9 = nullptr; // Panel92 beside Panel93
+    QSplitter* Panel81Splitter = nullptr;
+    QSplitter* TabSheet4Splitter = nullptr; // the banknotes over the tendered amount
+    QWidget* Panel84 = nullptr; // the digit pad
+    QWidget* Panel85 = nullptr; // the banknotes
+    QWidget* Panel94 = nullptr; // the quantity keys
     QLineEdit* DBEdit28 = nullptr; // the sale total
     QWidget* Panel80 = nullptr;    // the entry panel
     QLabel* Panel80Caption = nullptr;
@@ -167,9 +206,13 @@ public:
     QStackedWidget* PageControl7 = nullptr; // the sale page and the discount page
     QWidget* TabSheetSatis = nullptr;
     QWidget* TabSheetindirim = nullptr;
-    QTableView* DBGridHizliSatis = nullptr;
-    // The grid's menu: "Sil" and "Kolonları Sıfırla".
+    ListGrid* DBGridHizliSatis = nullptr;
+    // The grid's menu: "Sil", "Kolonları Sıfırla", the three colours and the
+    // customer window.
     QMenu* PopHizliSatis2 = nullptr;
+    // The shortcut area's menu: "Stok Kısayol Ekle", "Müşteri Ekranını
+    // Aç", "Görseli Sıfırla".
+    QMenu* PopHizliSatis = nullptr;
     QTabWidget* PageControl9 = nullptr;     // "Ürüne İndirim Uygula", "Satış Toplamına İndirim Uygula"
     // The line tab: its total, the percent, the discount and the discounted
     // total, apply and back; the same for the sale tab.
@@ -211,8 +254,16 @@ public:
     QPushButton* Panel91 = nullptr;
     QLineEdit* DBEditAlinanPara = nullptr;
     QLineEdit* DBEditParaUstu = nullptr;
+    // Speed_5tl to Speed_200tl.
+    QPushButton* banknoteKeys[6] = {};
+    // Speed_0 to Speed_9, Speed_virgul, Speed_sil.
+    QPushButton* digitKeys[10] = {};
+    QPushButton* Speed_virgul = nullptr;
+    QPushButton* Speed_sil = nullptr;
     QPushButton* Speed_enter = nullptr;
     QPushButton* Speed_Miktar_Fiyat = nullptr;
+    // SpeedXeksi, SpeedXarti, SpeedX2 ... SpeedX10, SpeedXsil.
+    QPushButton* quantityKeys[8] = {};
     // The shortcut groups, one tab each.
     QTabWidget* PageControl6 = nullptr;
 
@@ -220,6 +271,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The resize rules of the panels whose keys are placed by hand; every
+    // resize after the layout is loaded marks it changed.
+    void panelResized(QWidget* panel);
+    void layOutPanel(QWidget* panel);
+    void layOutSideKeys();
+    QWidget* makeEntryPanel();
+    QWidget* makePaymentKeys();
+    QWidget* makeBasketArea();
+    void makeMenus();
+    // The basket grid's colours as chosen; none is the platform's own.
+    void applyBasketColours();
+    // The banknote captions and the amounts in the company's currency.
+    void showCurrency();
+    // Shift + wheel over the basket grid: one more or one less.
+    bool basketWheel(QWheelEvent* event);
+    // Double click on the basket: the current line's stock card.
+    void openCurrentStockCard();
     // Shows and sounds what a rule left; `typedBox` is the box that was typed
     // into.
     void show(const TillFeedback& feedback, QLineEdit* typedBox);
@@ -262,16 +330,25 @@ private:
     void applyDiscount(DiscountScope scope);
     // The key filter of the percent boxes; true when the key is taken.
     bool discountKey(QLineEdit* box, QKeyEvent* event);
-    // Enter applies the shown tab, Esc goes back: any key press of the main
-    // window while the discount page shows.
-    bool discountPageKey(QObject* watched, QKeyEvent* event);
+
+    // The basket grid's font sizes under Ctrl + wheel, and its selected
+    // row's first colour (a Windows colour value).
+    static constexpr int BasketFontMin = 9;
+    static constexpr int BasketFontMax = 30;
+    static constexpr int DefaultRowColour = 0x0DB9F2;
 
     Shell& m_shell;
+    // The basket grid's section; its `changed` is the one flag of the whole
+    // till layout.
+    GridLayoutState m_layout{QStringLiteral("HSGrd")};
+    std::optional<QColor> m_gridColour; // none: the platform's window colour
+    QColor m_rowColour;
+    std::optional<QColor> m_textColour; // none: the platform's text colour
+    TFormKeyPad* m_keypadWindow = nullptr;
     Till m_till;
     EntryIndicators m_indicators;
     BasketModel* m_model = nullptr;
     bool m_setUp = false;
-    QObject* m_discountPageKeys = nullptr; // on the application while the discount page shows
 };
 
 // Installs the till tab on the main window.

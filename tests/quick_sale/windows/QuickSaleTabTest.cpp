@@ -334,7 +334,9 @@ TEST_F(QuickSaleTabTest, CtrlTOpensTheDiscountPageWhosePreviewIsWhatApplyingStor
     QTest::keyClicks(till->EditIndirim1, QStringLiteral("10"));
     EXPECT_EQ(QStringLiteral("1,32 ₺"), till->Edit27->text()) << "1,00 and 0,32, each line rounded";
     EXPECT_EQ(QStringLiteral("11,93 ₺"), till->Edit26->text());
-    QTest::keyClick(till->EditIndirim1, Qt::Key_Escape);
+    QTest::keyPress(till->EditIndirim1, Qt::Key_Escape);
+    EXPECT_EQ(till->TabSheetindirim, till->PageControl7->currentWidget()) << "not before Esc is released";
+    QTest::keyRelease(main.get(), Qt::Key_Escape);
     EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget());
     EXPECT_EQ(QStringLiteral("11,25 ₺"), till->DBEdit28->text());
     QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
@@ -476,8 +478,8 @@ TEST_F(QuickSaleTabTest, TheKeypadAreaTakesBanknotesDigitsAndQuantityKeys)
     QTest::keyClick(till, Qt::Key_F7);
     EXPECT_EQ(0, till->PageControl8->currentIndex());
     EXPECT_EQ(KeypadTarget::DBEditAlinanPara, till->till().keypad.target);
-    button("10")->click();
-    button("20")->click();
+    button("10 ₺")->click();
+    button("20 ₺")->click();
     EXPECT_EQ(QStringLiteral("30,00"), till->DBEditAlinanPara->text());
     EXPECT_EQ(QStringLiteral("25,00"), till->DBEditParaUstu->text());
     // Typed into the box, the amount replaces the banknotes; a click on the
