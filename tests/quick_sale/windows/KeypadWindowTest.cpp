@@ -1,15 +1,17 @@
 // The keypad window: its keys and the physical keys hand the till's key
 // texts on, the enter key hides it, its size and place come from and go to
-// settings.ini [FrmKP].
+// settings.ini [FrmKP]; the split-payment window opens it on a click.
 
 #include "quick_sale/TillFixture.h"
 
 #include "quick_sale/windows/TFormKeyPad.h"
+#include "quick_sale/windows/TFormParcaliOdeme.h"
 #include "session/SettingsIni.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,8 @@
 #include <memory>
 
 using namespace ferlo;
+using ferlo::test::money;
+using ferlo::test::qty;
 
 namespace {
 
@@ -205,6 +209,61 @@ TEST(KeypadOnScreenTest, AWindowIsOnAScreenWhenItOverlapsAnyOfThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame.x());
         EXPECT_EQ(c.onScreen, LiesOnAScreen(c.frame, c.screens));
+    }
+}
+
+TEST_F(KeypadWindowTest, AClickInASplitBoxOpensAKeypadThatFillsThatBoxAndIsFreedAfterwards)
+{
+    TBasketLine line;
+    line.StokNo = 1;
+    line.Miktar = qty("1");
+    line.BirimFiyat = money("100");
+    till.basket.append(line);
+    RecomputeBasketTotals(till.basket);
+
+    struct Case {
+        bool cashBox;
+        QStringList keys;
+        const char* cash;
+        const char* card;
+    } cases[] = {
+        {true, {"4"}, "4,00", "96,00"},
+        {false, {"1", ",", "5"}, "98,50", "1,50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cashBox);
+        QStringList errors;
+        TFormParcaliOdeme dialog(ini, till, [&errors](const QString& e) { errors << e; });
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        int keypads = 0;
+        SetModalHandler([&](QDialog& d) {
+            auto* kp = qobject_cast<TFormKeyPad*>(&d);
+            EXPECT_NE(nullptr, kp);
+            if (!kp)
+                return int(QDialog::Rejected);
+            keypads = int(dialog.findChildren<TFormKeyPad*>().size());
+            kp->show();
+            for (const QString& key : c.keys)
+                (key == QLatin1String(",") ? kp->commaKey : kp->digitKeys[key.toInt()])->click();
+            kp->enterKey->click();
+            return kp->result();
+        });
+        QLineEdit* box = c.cashBox ? dialog.DBEdit31 : dialog.DBEdit32;
+        QTest::mouseClick(box, Qt::LeftButton);
+        SetModalHandler(nullptr);
+        // The split window active again, as the window system tells the
+        // box, keeps what the keypad typed.
+        QFocusEvent reactivated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &reactivated);
+
+        EXPECT_EQ(1, keypads);
+        EXPECT_TRUE(dialog.findChildren<TFormKeyPad*>().isEmpty());
+        EXPECT_EQ(QString::fromLatin1(c.cash), dialog.DBEdit31->text());
+        EXPECT_EQ(QString::fromLatin1(c.card), dialog.DBEdit32->text());
+        EXPECT_EQ(box->text().size(), box->cursorPosition());
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(260, iniInt("Width")) << "the keypad wrote its geometry when it closed";
     }
 }
 
