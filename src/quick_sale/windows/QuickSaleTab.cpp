@@ -1069,7 +1069,7 @@ bool QuickSaleTab::ensureCustomer()
 
 bool QuickSaleTab::askSplitParts()
 {
-    TFormParcaliOdeme dialog(m_till, [this](const QString& error) { m_shell.ReportError(error); },
+    TFormParcaliOdeme dialog(m_shell.session().ini(), m_till, [this](const QString& error) { m_shell.ReportError(error); },
                              m_shell.mainWidget());
     ExecModal(dialog);
     const bool cancelled = dialog.cancelled();

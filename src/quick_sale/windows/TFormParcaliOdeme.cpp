@@ -2,12 +2,14 @@
 
 #include "quick_sale/QuickSaleKeypad.h"
 #include "quick_sale/TillPayment.h"
+#include "quick_sale/windows/TFormKeyPad.h"
 #include "ui/Messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,8 +60,9 @@ QString partText(const std::optional<Money>& part)
 
 } // namespace
 
-TFormParcaliOdeme::TFormParcaliOdeme(Till& till, std::function<void(const QString&)> reportError, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_till(till),
+TFormParcaliOdeme::TFormParcaliOdeme(const SettingsIni& ini, Till& till,
+                                     std::function<void(const QString&)> reportError, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ini(ini), m_till(till),
       m_reportError(std::move(reportError))
 {
     setWindowTitle(QStringLiteral("Nakit ve K.Kartı İle Ödeme"));
@@ -140,12 +143,17 @@ void TFormParcaliOdeme::enterBox(QLineEdit* box)
     const bool cash = box == DBEdit31;
     box->setStyleSheet(SkyBlue);
     (cash ? DBEdit32 : DBEdit31)->setStyleSheet(QString());
-    m_till.keypad.target = cash ? KeypadTarget::DBEdit31 : KeypadTarget::DBEdit32;
+    m_till.keypad.target = targetOf(box);
     m_till.keypad.buffer.clear();
     m_till.keypad.commaPending = false;
     m_till.basket.nakit.reset();
     m_till.basket.kkarti.reset();
     showParts();
+}
+
+QString TFormParcaliOdeme::targetOf(const QLineEdit* box) const
+{
+    return box == DBEdit31 ? KeypadTarget::DBEdit31 : KeypadTarget::DBEdit32;
 }
 
 void TFormParcaliOdeme::showParts()
@@ -167,8 +175,7 @@ bool TFormParcaliOdeme::keyIn(QLineEdit* box, const QKeyEvent& event)
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
-    const QString target = box == DBEdit31 ? KeypadTarget::DBEdit31 : KeypadTarget::DBEdit32;
-    if (m_till.keypad.target != target)
+    if (m_till.keypad.target != targetOf(box))
         enterBox(box);
     QString keypadKey;
     if (key == Qt::Key_Comma) {
@@ -180,23 +187,46 @@ bool TFormParcaliOdeme::keyIn(QLineEdit* box, const QKeyEvent& event)
         if (keypadKey.isEmpty() || box->text().size() > MaxDigitsBefore)
             return true;
     }
-    const KeypadResult result = ApplyQuickSaleKey(m_till, keypadKey);
+    applyKey(box, keypadKey);
+    return true;
+}
+
+void TFormParcaliOdeme::applyKey(QLineEdit* box, const QString& key)
+{
+    const KeypadResult result = ApplyQuickSaleKey(m_till, key);
     if (!result.feedback.error.isEmpty() && m_reportError)
         m_reportError(result.feedback.error);
     showParts();
     box->end(false);
-    return true;
+}
+
+void TFormParcaliOdeme::openKeypad(QLineEdit* box)
+{
+    if (m_till.keypad.target != targetOf(box))
+        enterBox(box);
+    TFormKeyPad keypad(m_ini, m_till, [this, box](const QString& key) { applyKey(box, key); }, this);
+    keypad.execKeypad();
 }
 
 bool TFormParcaliOdeme::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = watched == DBEdit31 ? DBEdit31 : watched == DBEdit32 ? DBEdit32 : nullptr;
-    if (box && event->type() == QEvent::FocusIn)
+    // The window losing the activation (to the keypad window, a message)
+    // and regaining it neither leaves the box nor enters it again.
+    const bool activation = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                            && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+    if (box && event->type() == QEvent::FocusIn && !(activation && m_till.keypad.target == targetOf(box)))
         enterBox(box);
-    if (box && event->type() == QEvent::FocusOut)
+    if (box && event->type() == QEvent::FocusOut && !activation)
         box->setStyleSheet(QString());
     if (box && event->type() == QEvent::KeyPress)
         return keyIn(box, *static_cast<QKeyEvent*>(event));
+    // A click: the press has given the box the focus already.
+    if (box && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && box->rect().contains(mouse->position().toPoint()))
+            openKeypad(box);
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -11,14 +11,18 @@ class QPushButton;
 
 namespace ferlo {
 
+class SettingsIni;
+
 // "Nakit ve K.Kartı İle Ödeme": the cash and the card part of a split
 // payment. A key in one box goes through the till's keypad routine, which
-// writes the typed part and the rest of the total into the other box.
+// writes the typed part and the rest of the total into the other box. A
+// click in a box opens the keypad window for it until its enter key.
 class TFormParcaliOdeme : public QDialog {
     Q_OBJECT
 public:
     // `reportError` takes a failure of the keypad routine.
-    TFormParcaliOdeme(Till& till, std::function<void(const QString&)> reportError, QWidget* parent = nullptr);
+    TFormParcaliOdeme(const SettingsIni& ini, Till& till, std::function<void(const QString&)> reportError,
+                      QWidget* parent = nullptr);
     ~TFormParcaliOdeme() override;
 
     // True after İPTAL (SplitPaymentCancelled).
@@ -44,8 +48,16 @@ private:
     void enterBox(QLineEdit* box);
     // A key typed in `box`; true when consumed.
     bool keyIn(QLineEdit* box, const QKeyEvent& key);
+    // One keypad key for `box`, typed or from the keypad window: both parts
+    // shown again, the caret at the end of the box.
+    void applyKey(QLineEdit* box, const QString& key);
+    // The keypad window for `box`, modal, freed when it closes.
+    void openKeypad(QLineEdit* box);
     void showParts();
+    // The keypad target that names `box`.
+    QString targetOf(const QLineEdit* box) const;
 
+    const SettingsIni& m_ini;
     Till& m_till;
     std::function<void(const QString&)> m_reportError;
     bool m_cancelled = false;
