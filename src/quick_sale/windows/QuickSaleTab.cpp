@@ -10,6 +10,7 @@
 #include "quick_sale/TillPayment.h"
 #include "quick_sale/TillSetup.h"
 #include "quick_sale/windows/TFormHizliSatisVeresiyeTarihi.h"
+#include "quick_sale/windows/TFormKeyPad.h"
 #include "quick_sale/windows/TFormParcaliOdeme.h"
 #include "reports/ReceiptPrinting.h"
 #include "session/Session.h"
@@ -987,6 +988,11 @@ void QuickSaleTab::DBEditAlinanParaEnter()
     b.TenderedBanknoteTotal = Money();
     b.AlinanPara = b.ParaUstu = Money();
     showTender();
+    // The keypad window for a touch screen, made once and kept.
+    if (!m_keypadWindow)
+        m_keypadWindow = new TFormKeyPad(m_shell.session().ini(), m_till,
+                                         [this](const QString& key) { keypadKey(key); }, m_shell.mainWidget());
+    m_keypadWindow->showKeypad();
 }
 
 void QuickSaleTab::DBGridHizliSatisEnter()
