@@ -7,12 +7,19 @@
 #include "quick_sale/TillPayment.h"
 #include "quick_sale/windows/QuickSaleTab.h"
 #include "quick_sale/windows/TFormHizliSatisVeresiyeTarihi.h"
+#include "quick_sale/windows/TFormKeyPad.h"
 #include "quick_sale/windows/TFormParcaliOdeme.h"
+#include "session/Session.h"
+#include "session/SettingsIni.h"
 #include "stock_docs/windows/StockPicker.h"
+#include "stock_docs/windows/TFormStok.h"
 #include "ui/TFormCariStokGoster.h"
 #include "ui/Shell.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QSplitter>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
@@ -48,6 +55,9 @@ protected:
         QFile ini(QDir(m_home.path()).filePath(QStringLiteral("settings.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[HS]\r\nYP=%1\r\nFT=0\r\nF=0\r\n").arg(receiptFile).toUtf8());
+        // A till's screen.
+        ini.write("[Frm1]\r\nWidth=1366\r\nHeight=768\r\nTop=0\r\nLeft=0\r\n");
+        ini.write(extraSettings.toUtf8());
         ini.close();
         installLists = [this](TForm1& m) {
             InstallAccountList(m);
@@ -56,6 +66,8 @@ protected:
         logIn("admin", "admin");
         main = start();
         ASSERT_TRUE(started) << messages.join(" | ").toStdString();
+        // The tab's layout is read when it first shows.
+        main->show();
         main->showMainTab(Shell::TabHizliSatis);
         messages.clear();
     }
@@ -72,6 +84,8 @@ protected:
     std::unique_ptr<TForm1> main;
     QuickSaleTab* till = nullptr;
     QString receiptFile;
+    // More of settings.ini, as a fixture written before the start leaves it.
+    QString extraSettings;
 };
 
 } // namespace
@@ -826,4 +840,320 @@ TEST_F(QuickSaleTabTest, TheGridMenuDeletesTheLineAndResetsTheColumns)
     for (int c = 0; c < 7; ++c)
         EXPECT_EQ(widths[c], grid->columnWidth(c)) << c;
     EXPECT_EQ(12, grid->font().pointSize());
+}
+
+// --- the key map ------------------------------------------------------------------------
+
+TEST_F(QuickSaleTabTest, EachKeyRunsItsRowOnTheSaleOrTheDiscountPage)
+{
+    int customerWindow = 0, shortcutEditor = 0;
+    till->openCustomerWindow = [&] { ++customerWindow; };
+    till->openShortcutEditor = [&] { ++shortcutEditor; };
+    scan("8690000000011"); // 5,00
+    const QString leave = TillDiscountText::LeaveDiscountPage;
+    const struct {
+        const char* what;
+        QKeyCombination key;
+        bool discountPage; // the page the key is pressed on
+        std::function<bool()> done;
+        QString message = {};
+    } rows[] = {
+        {"F7: the banknotes and the tendered amount", QKeyCombination(Qt::Key_F7), false,
+         [&] { return till->PageControl8->currentIndex() == 0 && till->till().keypad.target == KeypadTarget::DBEditAlinanPara; }},
+        {"F9: the quantity keys, on either page", QKeyCombination(Qt::Key_F9), true,
+         [&] { return till->PageControl8->currentIndex() == 2; }},
+        {"F8: the digit pad for the basket", QKeyCombination(Qt::Key_F8), false,
+         [&] {
+             return till->PageControl8->currentIndex() == 1 && till->till().keypad.target == KeypadTarget::DBGridHizliSatis
+                    && till->Speed_Miktar_Fiyat->text() == QLatin1String("Miktar");
+         }},
+        {"F11: the unit price", QKeyCombination(Qt::Key_F11), false,
+         [&] { return till->Speed_Miktar_Fiyat->text() == QLatin1String("Birim Fiyat"); }},
+        {"F11 on the discount page changes nothing", QKeyCombination(Qt::Key_F11), true,
+         [&] { return till->Speed_Miktar_Fiyat->text() == QLatin1String("Birim Fiyat"); }},
+        {"F1 on the discount page does nothing", QKeyCombination(Qt::Key_F1), true,
+         [&] { return till->DBGridHizliSatis->model()->rowCount() == 1; }},
+        {"F2 on the discount page does nothing", QKeyCombination(Qt::Key_F2), true,
+         [&] { return till->DBGridHizliSatis->model()->rowCount() == 1; }},
+        {"F3 on the discount page refuses", QKeyCombination(Qt::Key_F3), true, [] { return true; }, leave},
+        {"F4 on the discount page refuses", QKeyCombination(Qt::Key_F4), true, [] { return true; }, leave},
+        {"F5 on the discount page refuses", QKeyCombination(Qt::Key_F5), true, [] { return true; }, leave},
+        {"Ctrl+S on the discount page refuses", QKeyCombination(Qt::ControlModifier, Qt::Key_S), true,
+         [&] { return till->DBGridHizliSatis->model()->rowCount() == 1; }, leave},
+        {"Ctrl+M: the customer window", QKeyCombination(Qt::ControlModifier, Qt::Key_M), false,
+         [&] { return customerWindow == 1; }},
+        {"Ctrl+K: the shortcut editor", QKeyCombination(Qt::ControlModifier, Qt::Key_K), true,
+         [&] { return shortcutEditor == 1; }},
+        {"Ctrl+Space: the line count", QKeyCombination(Qt::ControlModifier, Qt::Key_Space), true, [] { return true; },
+         QStringLiteral("Eklenen Kayıt Adedi = 1")},
+        {"Ctrl+T on the sale page: the line tab", QKeyCombination(Qt::ControlModifier, Qt::Key_T), false,
+         [&] { return till->onDiscountPage() && till->PageControl9->currentIndex() == 0; }},
+        {"Ctrl+T on the discount page: the other tab", QKeyCombination(Qt::ControlModifier, Qt::Key_T), true,
+         [&] { return till->onDiscountPage() && till->PageControl9->currentIndex() == 1; }},
+        {"Ctrl+A: one more", QKeyCombination(Qt::ControlModifier, Qt::Key_A), false,
+         [&] { return till->DBEdit28->text() == QStringLiteral("10,00 ₺"); }},
+        {"Ctrl+Z on the discount page does nothing", QKeyCombination(Qt::ControlModifier, Qt::Key_Z), true,
+         [&] { return till->DBEdit28->text() == QStringLiteral("10,00 ₺"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.discountPage && !till->onDiscountPage())
+            till->SpeedIndirimClick();
+        if (!row.discountPage && till->onDiscountPage())
+            till->BitBtn28Click();
+        messages.clear();
+        QTest::keyClick(main.get(), row.key.key(), row.key.keyboardModifiers());
+        EXPECT_TRUE(row.done()) << till->DBEdit28->text().toStdString();
+        EXPECT_EQ(row.message.isEmpty() ? QStringList() : QStringList{row.message}, messages);
+    }
+}
+
+// --- the layout -------------------------------------------------------------------------
+
+TEST_F(QuickSaleTabTest, TheLayoutStartsFromItsDefaultsAndIsWrittenAtExitOnlyWhenChanged)
+{
+    const SettingsIni& ini = main->session().ini();
+    EXPECT_EQ(700, till->Panel76->width());
+    EXPECT_EQ(216, till->Panel81->width());
+    EXPECT_EQ(75, till->Panel78->height());
+    EXPECT_EQ(27, till->Panel80->height());
+    EXPECT_EQ(65, till->Panel92->width());
+    EXPECT_EQ(0, till->PageControl8->currentIndex()) << "the banknotes";
+    EXPECT_EQ(9, till->DBGridHizliSatis->font().pointSize());
+    EXPECT_EQ(100, till->DBGridHizliSatis->columnWidth(1));
+    EXPECT_EQ(QStringLiteral("200 ₺"), till->banknoteKeys[5]->text());
+    EXPECT_FALSE(till->layoutChanged());
+    main->SaveMainWindowLayout();
+    for (const char* section : {"HSP", "PC8", "HSGRCL", "HSGrd"})
+        EXPECT_TRUE(ini.ReadSettingStr(QLatin1String(section), QStringLiteral("0"), QStringLiteral("-")) == "-"
+                    && ini.ReadSettingInt(QLatin1String(section), QStringLiteral("Pn76"), -1) == -1
+                    && ini.ReadSettingInt(QLatin1String(section), QStringLiteral("GrdClr"), -1) == -1
+                    && ini.ReadSettingInt(QLatin1String(section), QStringLiteral("F"), -1) == -1)
+            << section << " written although nothing changed";
+
+    // The splitter above the barcode row dragged down: the boxes follow the
+    // row's height and the layout is written at exit.
+    QList<int> sizes = till->Panel76Splitter->sizes();
+    sizes[1] += 13;
+    sizes[2] -= 13;
+    till->Panel76Splitter->setSizes(sizes);
+    ASSERT_EQ(40, till->Panel80->height());
+    EXPECT_EQ(18, till->EditBarkod->font().pointSize());
+    EXPECT_EQ(QRect(0, 0, 240, 40), till->EditBarkod->geometry());
+    EXPECT_EQ(QRect(245, 0, 120, 40), till->EditStokNo->geometry());
+    EXPECT_EQ(QRect(370, 0, 120, 40), till->EditFaturaNo->geometry());
+    EXPECT_TRUE(till->layoutChanged());
+    till->Panel91->click();
+    main->SaveMainWindowLayout();
+    EXPECT_EQ(40, ini.ReadSettingInt(QStringLiteral("HSP"), QStringLiteral("Pn80"), -1));
+    EXPECT_EQ(700, ini.ReadSettingInt(QStringLiteral("HSP"), QStringLiteral("Pn76"), -1));
+    EXPECT_EQ(75, ini.ReadSettingInt(QStringLiteral("HSP"), QStringLiteral("Pn78"), -1));
+    EXPECT_EQ(1, ini.ReadSettingInt(QStringLiteral("PC8"), QStringLiteral("0"), -1));
+    EXPECT_EQ(9, ini.ReadSettingInt(QStringLiteral("HSGrd"), QStringLiteral("F"), -1));
+    EXPECT_EQ(0x0DB9F2, ini.ReadSettingInt(QStringLiteral("HSGRCL"), QStringLiteral("SatClr"), -1));
+    EXPECT_EQ(int(0xFF000005), ini.ReadSettingInt(QStringLiteral("HSGRCL"), QStringLiteral("GrdClr"), -1))
+        << "the platform's window colour";
+}
+
+TEST_F(QuickSaleTabTest, ThePanelsLayTheirKeysOutByTheirSize)
+{
+    // Payment keys a fifth of the row each; the tool column's keys a seventh
+    // of the basket's height; the digit pad in a grid of three by six.
+    const int w = till->Panel78->width() / 5 - 2;
+    EXPECT_EQ(QRect(0, 0, w, 75), till->SpeedNakit->geometry());
+    EXPECT_EQ(QRect(4 * (w + 2), 0, w, 75), till->SpeedBekle->geometry());
+    EXPECT_LE(till->SpeedBekle->geometry().right(), till->Panel78->width()) << "the last key inside the row";
+    const int h = till->Panel83->height() / 7;
+    EXPECT_EQ(QRect(0, 6 * h, 65, h), till->SpeedIndirim->geometry());
+    till->showKeypadPage(1);
+    const QSize pad = till->Panel84->size();
+    const int kw = pad.width() / 3 - 6, kh = pad.height() / 6 - 6;
+    EXPECT_EQ(QRect(kw + 10, kh + 10, kw, kh), till->digitKeys[5]->geometry());
+    EXPECT_EQ(QRect(5, 3 * kh + 20, 2 * kw + 5, kh), till->digitKeys[0]->geometry());
+    EXPECT_EQ(QRect(kw + kw / 2 + 13, 4 * kh + 25, kw + kw / 2 + 3, kh), till->Speed_enter->geometry());
+    EXPECT_EQ(QRect(5, 5 * kh + 30, 3 * kw + 10, kh), till->Speed_Miktar_Fiyat->geometry());
+    EXPECT_EQ(till->Panel79->height() / 2, till->DBEdit28->font().pointSize());
+
+    // With a currency of "$" the banknotes read "5 $" to "200 $".
+    main->session().settings().ParaBirimi = QStringLiteral("$");
+    till->LoadQuickSaleLayout();
+    QStringList captions;
+    for (QPushButton* key : till->banknoteKeys)
+        captions << key->text();
+    EXPECT_EQ((QStringList{"5 $", "10 $", "20 $", "50 $", "100 $", "200 $"}), captions);
+}
+
+namespace {
+
+// A till whose settings.ini holds a layout saved in an earlier run.
+class SavedTillLayoutTest : public QuickSaleTabTest {
+protected:
+    SavedTillLayoutTest()
+    {
+        extraSettings = QStringLiteral("[HSP]\r\nPn76=600\r\nPn80=30\r\nPn81=260\r\nPn92=80\r\n"
+                                       "[PC8]\r\n0=2\r\n"
+                                       "[HSGRCL]\r\nGrdClr=255\r\nSatClr=65280\r\nYazClr=16711680\r\n"
+                                       "[HSGrd]\r\nF=14\r\n1=250\r\n");
+    }
+};
+
+} // namespace
+
+TEST_F(SavedTillLayoutTest, ASavedLayoutIsAppliedWhenTheTabFirstShows)
+{
+    EXPECT_EQ(600, till->Panel76->width());
+    EXPECT_EQ(260, till->Panel81->width());
+    EXPECT_EQ(30, till->Panel80->height());
+    EXPECT_EQ(80, till->Panel92->width());
+    EXPECT_EQ(2, till->PageControl8->currentIndex());
+    const QPalette colours = till->DBGridHizliSatis->palette();
+    EXPECT_EQ(QColor(Qt::red), colours.color(QPalette::Base)) << "colours are stored red in the low byte";
+    EXPECT_EQ(QColor(Qt::green), colours.color(QPalette::Highlight));
+    EXPECT_EQ(QColor(Qt::blue), colours.color(QPalette::Text));
+    EXPECT_EQ(14, till->DBGridHizliSatis->font().pointSize());
+    EXPECT_EQ(250, till->DBGridHizliSatis->columnWidth(1));
+    EXPECT_EQ(100, till->DBGridHizliSatis->columnWidth(2));
+    EXPECT_FALSE(till->layoutChanged());
+    // Shown again, the tab keeps what the person made of it.
+    till->Panel91->click();
+    main->showMainTab(Shell::TabCari);
+    main->showMainTab(Shell::TabHizliSatis);
+    EXPECT_EQ(0, till->PageControl8->currentIndex());
+}
+
+TEST_F(QuickSaleTabTest, TheBasketMenuSetsItsColoursAndTheShortcutMenuResetsTheKeypadArea)
+{
+    const SettingsIni& ini = main->session().ini();
+    const auto item = [](QMenu* menu, const char* caption) {
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromUtf8(caption))
+                return action;
+        ADD_FAILURE() << caption;
+        return static_cast<QAction*>(nullptr);
+    };
+    const struct {
+        const char* item;
+        QColor chosen;
+        const char* key;
+        QPalette::ColorRole role;
+    } colours[] = {{"Zemin Rengi", QColor(0x12, 0x34, 0x56), "GrdClr", QPalette::Base},
+                   {"Satır Rengi", QColor(0x40, 0x50, 0x60), "SatClr", QPalette::Highlight},
+                   {"Yazı Rengi", QColor(0x01, 0x02, 0x03), "YazClr", QPalette::Text}};
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.item);
+        whenShown<QColorDialog>([&c](QColorDialog& w) {
+            w.setCurrentColor(c.chosen);
+            w.accept();
+        });
+        item(till->PopHizliSatis2, c.item)->trigger();
+        EXPECT_EQ(c.chosen, till->DBGridHizliSatis->palette().color(c.role));
+        EXPECT_EQ(c.chosen.red() | c.chosen.green() << 8 | c.chosen.blue() << 16,
+                  ini.ReadSettingInt(QStringLiteral("HSGRCL"), QLatin1String(c.key), -1))
+            << "written at once";
+    }
+    // A colour window closed without a choice changes nothing.
+    whenShown<QColorDialog>([](QColorDialog& w) { w.reject(); });
+    item(till->PopHizliSatis2, "Zemin Rengi")->trigger();
+    EXPECT_EQ(QColor(0x12, 0x34, 0x56), till->DBGridHizliSatis->palette().color(QPalette::Base));
+    EXPECT_TRUE(till->layoutChanged());
+    // "Kolonları Sıfırla" brings the first colours back too.
+    item(till->PopHizliSatis2, "Kolonları Sıfırla")->trigger();
+    EXPECT_EQ(QColor(0xF2, 0xB9, 0x0D), till->DBGridHizliSatis->palette().color(QPalette::Highlight));
+    EXPECT_EQ(till->DBGridHizliSatis->style()->standardPalette().color(QPalette::Base),
+              till->DBGridHizliSatis->palette().color(QPalette::Base));
+
+    // "Görseli Sıfırla": the keypad area back to its first width.
+    QList<int> sizes = till->Splitter2->sizes();
+    sizes[1] -= 100;
+    sizes[2] += 100;
+    till->Splitter2->setSizes(sizes);
+    ASSERT_EQ(316, till->Panel81->width());
+    item(till->PopHizliSatis, "Görseli Sıfırla")->trigger();
+    EXPECT_EQ(216, till->Panel81->width());
+    EXPECT_EQ(700, till->Panel76->width());
+}
+
+TEST_F(QuickSaleTabTest, TheBasketGridTakesTheWheelAndADoubleClick)
+{
+    scan("8690000000011");
+    QWidget* view = till->DBGridHizliSatis->viewport();
+    const auto wheel = [view](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent turn(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                         Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &turn);
+    };
+    // Shift: one more turned up, one less turned down.
+    till->till().keypad.buffer = QStringLiteral("12");
+    wheel(120, Qt::ShiftModifier);
+    wheel(120, Qt::ShiftModifier);
+    EXPECT_EQ(QStringLiteral("15,00 ₺"), till->DBEdit28->text());
+    EXPECT_TRUE(till->till().keypad.buffer.isEmpty()) << "any turn empties what was typed";
+    wheel(-120, Qt::ShiftModifier);
+    EXPECT_EQ(QStringLiteral("10,00 ₺"), till->DBEdit28->text());
+    // Ctrl: the font from 9 up to 30 turned down, back down to 9 turned up.
+    for (int i = 0; i < 25; ++i)
+        wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(30, till->DBGridHizliSatis->font().pointSize());
+    for (int i = 0; i < 25; ++i)
+        wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(9, till->DBGridHizliSatis->font().pointSize());
+    EXPECT_TRUE(till->layoutChanged());
+
+    // A double click opens the line's stock card for change.
+    QString opened;
+    whenShown<TFormStok>([&opened](TFormStok& w) {
+        opened = w.Edit1->text();
+        w.reject();
+    });
+    const QModelIndex line = till->DBGridHizliSatis->model()->index(0, 1);
+    emit till->DBGridHizliSatis->doubleClicked(line);
+    EXPECT_EQ(QStringLiteral("EKMEK"), opened);
+}
+
+TEST_F(QuickSaleTabTest, F7ShowsTheKeypadWindowOnceMadeAndItsKeysTender)
+{
+    scan("8690000000011");
+    QTest::keyClick(main.get(), Qt::Key_F7);
+    TFormKeyPad* keypad = till->keypadWindow();
+    ASSERT_NE(nullptr, keypad);
+    EXPECT_TRUE(keypad->isVisible());
+    EXPECT_EQ(QStringLiteral("Numaratör"), keypad->windowTitle());
+    keypad->digitKeys[2]->click();
+    keypad->digitKeys[0]->click();
+    EXPECT_EQ(QStringLiteral("20,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("15,00"), till->DBEditParaUstu->text());
+    keypad->enterKey->click();
+    EXPECT_FALSE(keypad->isVisible());
+    QTest::keyClick(main.get(), Qt::Key_F7);
+    EXPECT_EQ(keypad, till->keypadWindow()) << "kept for the next time";
+    EXPECT_TRUE(keypad->isVisible());
+    EXPECT_EQ(QStringLiteral("0,00"), till->DBEditAlinanPara->text()) << "the tender starts again";
+}
+
+// Two presses on the bread button, 10 and 20 tendered, then F3 with 4 in
+// cash: the sale is split between the cash box and the bank.
+TEST_F(ShortcutPanelTabTest, BreadTwiceTenderedAndSoldInCashAndByCard)
+{
+    addShortcuts();
+    rebuild();
+    QPushButton* bread = buttons(0)[0];
+    bread->click();
+    bread->click();
+    EXPECT_EQ(QStringLiteral("10,00 ₺"), till->DBEdit28->text());
+    QTest::keyClick(main.get(), Qt::Key_F7);
+    till->banknoteKeys[1]->click();
+    till->banknoteKeys[2]->click();
+    EXPECT_EQ(QStringLiteral("30,00"), till->DBEditAlinanPara->text());
+    EXPECT_EQ(QStringLiteral("20,00"), till->DBEditParaUstu->text());
+    whenShown<TFormParcaliOdeme>([](TFormParcaliOdeme& w) {
+        QTest::keyClicks(w.DBEdit31, QStringLiteral("4"));
+        EXPECT_EQ(QStringLiteral("6,00"), w.DBEdit32->text());
+        QTest::keyClick(w.DBEdit31, Qt::Key_Return);
+    });
+    QTest::keyClick(main.get(), Qt::Key_F3);
+    EXPECT_EQ(QStringLiteral("Nakit-K.Kartı|10"), text("select Durum||'|'||Tutar from Fatura"));
+    EXPECT_EQ(QStringLiteral("4"), text("select Giren from Kasa where ID=1"));
+    EXPECT_EQ(QStringLiteral("6"), text("select Giren from Banka where ID=1"));
+    EXPECT_EQ(QStringLiteral("1|10"), text("select count(*)||'|'||sum(Alacak) from Data where Tur='Tahsilat Dekontu'"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
