@@ -602,6 +602,39 @@ TEST_F(DocumentListsTest, TheConversionMenusOfOrdersAndQuotations)
     EXPECT_EQ(QStringList({"Kayıt Aktarılmış."}), messages);
 }
 
+TEST_F(DocumentListsTest, TheMenusHoldTheirItemsInOrderWithTheirKeys)
+{
+    const QStringList actions = {"Ekle", "Değiştir Ctrl+D", "Sil Ctrl+S", "Yazdır Ctrl+R"};
+    const QStringList rest = {"Toplam Tutar Ctrl+O", "İlk Satıra Git PgUp", "Son Satıra Git PgDown",
+                              "Kolonları Sıfırla"};
+    const QStringList goTo = {"Aktarılan Kayıta Git Ctrl+G"};
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QStringList items;
+    };
+    for (const Case& c :
+         {Case{TForm1::TabFatura, DocumentTable::Fatura,
+               actions +
+                   QStringList{"Günlük Gelir Tablosu Ctrl+K", "Tahsilat / Ödeme Ctrl+H",
+                               "Tahsilat/Ödeme İşlemine Git Ctrl+G"} +
+                   rest +
+                   QStringList{"Yazı Büyüklüğü İçin   Ctrl + Fare Tekerlek",
+                               "Gösterilen Kayıt Sayısı İçin  Ctrl + Space"}},
+          Case{TForm1::TabIrsaliye, DocumentTable::Irsaliye,
+               actions + QStringList{"Faturaya Aktar Ctrl+A"} + goTo + rest},
+          Case{TForm1::TabSiparis, DocumentTable::Siparis, actions + goTo + rest},
+          Case{TForm1::TabTeklif, DocumentTable::Teklif, actions + goTo + rest}}) {
+        SCOPED_TRACE(int(c.table));
+        ListTab* list = show(c.tab, c.table);
+        QStringList items;
+        for (const QAction* a : list->popup->actions())
+            if (!a->isSeparator())
+                items << (a->shortcut().isEmpty() ? a->text() : a->text() + " " + a->shortcut().toString());
+        EXPECT_EQ(c.items, items);
+    }
+}
+
 TEST_F(DocumentListsTest, GoingToTheDocumentAConvertedOneBecame)
 {
     Database& db = *main->session().db();
