@@ -4,6 +4,8 @@
 
 #include "app/MainWindowFixture.h"
 
+#include "reports/ListReportLayout.h"
+#include "reports/ListReportPrinter.h"
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/DocumentOpeners.h"
 #include "stock_docs/windows/StockLists.h"
@@ -19,6 +21,11 @@
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
@@ -699,6 +706,96 @@ TEST_F(DocumentListsTest, TheListReportsHoldEveryRowAndTheTotalAmount)
         EXPECT_EQ("Toplam Tutar =", report.footer[0].caption);
         EXPECT_EQ(c.total, report.footer[0].text);
     }
+}
+
+TEST_F(DocumentListsTest, TheListReportsPrintEveryRowOfTheQueryWithItsMoney)
+{
+    // 250 more documents of 1.234,56 each: more than the rows a list holds.
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        for (const char* table : {"Fatura", "Irsaliye", "Siparis", "Teklif"}) {
+            Query q = db.query(QStringLiteral("insert into %1 (Kod,Tarih,Tur,Unvan,Tutar,Durum) "
+                                              "values (:Kod,'2026-05-15','Toptan Satış','TOPLU',1234.56,'')")
+                                   .arg(QLatin1String(table))
+                                   .toUtf8()
+                                   .constData());
+            for (int i = 0; i < 250; ++i) {
+                q.bind(":Kod", 1000 + i);
+                q.exec();
+            }
+        }
+    });
+    main->RefreshViews();
+    const QDateTime printedAt(QDate(2026, 5, 20), QTime(10, 0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QString heading;
+        int rows;
+        QString total;
+    };
+    for (const Case& c : {Case{TForm1::TabFatura, DocumentTable::Fatura, "FATURA", 253, "309.020,00 ₺"},
+                          Case{TForm1::TabIrsaliye, DocumentTable::Irsaliye, "İRSALİYE", 252, "308.865,00 ₺"},
+                          Case{TForm1::TabSiparis, DocumentTable::Siparis, "SİPARİŞ", 252, "308.865,00 ₺"},
+                          Case{TForm1::TabTeklif, DocumentTable::Teklif, "TEKLİF", 252, "308.865,00 ₺"}}) {
+        SCOPED_TRACE(c.heading.toStdString());
+        ListTab* list = show(c.tab, c.table);
+        ASSERT_LT(list->model()->rowCount(), c.rows) << "not every row is held";
+        pressCtrl(list, Qt::Key_O);
+        EXPECT_EQ(QStringList({c.total}), list->totalsTexts());
+
+        // Without the printing right Ctrl+R shows nothing (an unexpected
+        // window would fail); with it, the report's preview.
+        main->session().currentUser().Rapor = QStringLiteral("0");
+        pressCtrl(list, Qt::Key_R);
+        main->session().currentUser().Rapor = QStringLiteral("1");
+        int previewPages = -1;
+        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            EXPECT_EQ(c.heading, d.windowTitle());
+            if (auto* preview = d.findChild<QPrintPreviewWidget*>()) {
+                preview->updatePreview();
+                previewPages = preview->pageCount();
+            }
+            d.reject();
+        });
+        pressCtrl(list, Qt::Key_R);
+
+        // The printed pages: every row of the query with its amount in two
+        // decimals, and the sum of the totals line after the last row.
+        const ListReport report = list->buildReport();
+        const std::vector<ReportPage> pages =
+            layoutListReport(report, a4PortraitPoints(), ReportFonts::standard(), printedAt);
+        ASSERT_GT(pages.size(), 1u);
+        EXPECT_EQ(int(pages.size()), previewPages);
+        int amounts = 0, bulk = 0;
+        for (const ReportPage& page : pages)
+            for (const ReportTextItem& item : page.items)
+                if (item.role == ReportFontRole::Cell && item.text.endsWith(QStringLiteral(" ₺"))) {
+                    ++amounts;
+                    bulk += item.text == QStringLiteral("1.234,56 ₺");
+                }
+        EXPECT_EQ(c.rows, amounts);
+        EXPECT_EQ(250, bulk);
+        QStringList footer;
+        for (const ReportTextItem& item : pages.back().items)
+            if (item.role == ReportFontRole::Bold || item.role == ReportFontRole::Footer)
+                footer << item.text;
+        EXPECT_TRUE(footer.contains(QStringLiteral("Toplam Tutar ="))) << footer.join(" | ").toStdString();
+        EXPECT_TRUE(footer.contains(c.total)) << footer.join(" | ").toStdString();
+
+        // The same pages as a PDF file.
+        const QString pdf = dir.filePath(c.heading + QStringLiteral(".pdf"));
+        ASSERT_TRUE(printListReportToPdf(report, pdf, printedAt));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("%PDF")));
+        EXPECT_EQ(qsizetype(pages.size()),
+                  text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 
 TEST_F(DocumentListsTest, ThePaymentButtonWritesTheKindThePaymentWindowLeaves)
