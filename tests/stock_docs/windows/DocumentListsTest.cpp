@@ -487,6 +487,66 @@ TEST_F(DocumentListsTest, TheDeleteActionsCheckTheStatusFirst)
     }
 }
 
+TEST_F(DocumentListsTest, TheActionsFollowTheUsersRightSilently)
+{
+    // "0": nothing; "1": add, change and pay; "2": delete too. A refusal
+    // says nothing.
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        Qt::Key newKey; // a new document's key
+        QString TCurrentUser::*right;
+    };
+    const Case cases[] = {{TForm1::TabFatura, DocumentTable::Fatura, Qt::Key_T, &TCurrentUser::Fatura},
+                          {TForm1::TabIrsaliye, DocumentTable::Irsaliye, Qt::Key_T, &TCurrentUser::Irsaliye},
+                          {TForm1::TabSiparis, DocumentTable::Siparis, Qt::Key_V, &TCurrentUser::Siparis},
+                          {TForm1::TabTeklif, DocumentTable::Teklif, Qt::Key_V, &TCurrentUser::Teklif}};
+    const QString census = "Çek-Senet    : \rCari Hesabı  : \rTaksit            : \rStok Hesabı : \r"
+                           "Banka           : \rKasa              : \r\rBulunan Bağlantılı Kayıtlar Silinecek ?";
+    confirmAnswer = false;
+    for (const Case& c : cases)
+        for (const QString right : {"0", "1", "2"}) {
+            SCOPED_TRACE(DocumentList(*main, c.table)->definition().name.toStdString() + " " + right.toStdString());
+            main->session().currentUser().*c.right = right;
+            ListTab* list = show(c.tab, c.table);
+            ASSERT_TRUE(list->selectId(1));
+            int windows = 0;
+            auto expectWindow = [&] {
+                whenShown<TForm11>([&windows](TForm11& w) {
+                    ++windows;
+                    w.close();
+                });
+            };
+            const bool mayChange = right != "0", mayDelete = right == "2";
+            if (mayChange)
+                expectWindow();
+            pressCtrl(list, c.newKey);
+            if (mayChange)
+                expectWindow();
+            pressCtrl(list, Qt::Key_D);
+            // Deleting an invoice asks about its links first (answered
+            // "İptal" here); the others open their window.
+            const bool deleteWindow = mayDelete && c.table != DocumentTable::Fatura;
+            if (deleteWindow)
+                expectWindow();
+            messages.clear();
+            pressCtrl(list, Qt::Key_S);
+            EXPECT_EQ(mayChange ? 2 + int(deleteWindow) : 0, windows);
+            EXPECT_EQ(mayDelete && c.table == DocumentTable::Fatura ? QStringList{census} : QStringList(), messages);
+            if (c.table == DocumentTable::Fatura) {
+                const size_t before = payment.requests.size();
+                pressCtrl(list, Qt::Key_H);
+                EXPECT_EQ(before + (mayChange ? 1 : 0), payment.requests.size());
+            }
+            EXPECT_EQ(1, list->currentId());
+        }
+    Database& db = *main->session().db();
+    EXPECT_FALSE(db.transaction().isActive());
+    EXPECT_EQ(3, count("select count(*) from Fatura"));
+    EXPECT_EQ(2, count("select count(*) from Teklif"));
+    EXPECT_EQ(0, count("select count(*) from KasaData")) << "the payment window's İptal leaves nothing";
+}
+
 TEST_F(DocumentListsTest, TheDispatchNoteIntoAnInvoice)
 {
     Database& db = *main->session().db();
@@ -551,9 +611,23 @@ TEST_F(DocumentListsTest, GoingToADocumentThatIsNotThere)
         ListTab* list = DocumentList(*main, c.table);
         EXPECT_EQ(0, list->model()->rowCount());
         EXPECT_TRUE(list->showAllAction->isEnabled());
-        // An empty list opens no pop-up menu.
+        // An empty list opens no pop-up menu, and its buttons but "Ekle"
+        // do nothing: no message, no window (an unexpected one fails).
         emit list->grid()->customContextMenuRequested(QPoint(5, 5));
         EXPECT_FALSE(list->popup->isVisible());
+        messages.clear();
+        for (QAction* a : list->toolBar->actions())
+            if (a->text() != QStringLiteral("Ekle") && a != list->showAllAction) {
+                SCOPED_TRACE(a->text().toStdString());
+                a->trigger();
+            }
+        // (Ctrl+A on invoices adds a document; elsewhere it converts.)
+        for (Qt::Key key : {Qt::Key_D, Qt::Key_S, Qt::Key_R, Qt::Key_O, Qt::Key_G, Qt::Key_H, Qt::Key_A})
+            if (key != Qt::Key_A || c.table != DocumentTable::Fatura)
+                pressCtrl(list, key);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        EXPECT_FALSE(list->totalsShown());
+        EXPECT_EQ(c.tab, main->currentTab());
         // The show-all action brings every row back.
         list->showAllAction->trigger();
         EXPECT_EQ(c.table == DocumentTable::Fatura ? 3 : 2, ids(list).size());
