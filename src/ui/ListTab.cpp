@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -144,7 +145,7 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
     popup = new QMenu(this);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) {
-                if (m_spec.popupNeedsRows && m_model->rowCount() == 0)
+                if (m_spec.popupOpens && !m_spec.popupOpens(*this))
                     return;
                 popup->popup(m_grid->viewport()->mapToGlobal(at));
             });
@@ -171,13 +172,28 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
         m_totalsLine->hide();
         layout->addWidget(m_totalsLine);
         totalsAction = addAction(QStringLiteral("Toplam"), QStringLiteral("Toplam"), [this] { sum(); }, false);
+        ShowShortcutInMenu(totalsAction, QKeySequence(m_spec.totalsKey));
     }
-    if (m_spec.report)
+    if (m_spec.report) {
         printAction = addAction(QStringLiteral("Yazdır"), QStringLiteral("Yazdır   Ctrl + R"), [this] { print(); }, true,
                                 "document-print");
+        ShowShortcutInMenu(printAction, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_R)));
+    }
+    if (m_spec.firstLastRows) {
+        popup->addSeparator();
+        firstRowAction = addAction(QStringLiteral("İlk Satıra Git"), QStringLiteral("İlk Satıra Git   PgUp"),
+                                   [this] { toFirstRow(); }, false);
+        lastRowAction = addAction(QStringLiteral("Son Satıra Git"), QStringLiteral("Son Satıra Git   PgDn"),
+                                  [this] { toLastRow(); }, false);
+        ShowShortcutInMenu(firstRowAction, QKeySequence(Qt::Key_PageUp));
+        ShowShortcutInMenu(lastRowAction, QKeySequence(Qt::Key_PageDown));
+        // The menu's keys work where the menu belongs: in the grid.
+        m_grid->addAction(firstRowAction);
+        m_grid->addAction(lastRowAction);
+    }
     popup->addSeparator();
-    addAction(QStringLiteral("Kolonları Sıfırla"), QStringLiteral("Kolonları Sıfırla"),
-              [this] { m_layout->reset(m_grid); }, false);
+    resetColumnsAction = addAction(QStringLiteral("Kolonları Sıfırla"), QStringLiteral("Kolonları Sıfırla"),
+                                   [this] { m_layout->reset(m_grid); }, false);
     if (m_spec.setup)
         m_spec.setup(*this);
 }
@@ -196,6 +212,22 @@ QAction* ListTab::addAction(const QString& text, const QString& hint, std::funct
         toolBar->addAction(a);
     popup->addAction(a);
     return a;
+}
+
+void ListTab::arrangePopup(const std::vector<QAction*>& items)
+{
+    popup->clear();
+    for (QAction* item : items) {
+        if (item)
+            popup->addAction(item);
+        else
+            popup->addSeparator();
+    }
+}
+
+bool ListTab::hasRows(const ListTab& list)
+{
+    return list.m_model->rowCount() > 0;
 }
 
 bool ListTab::keepSearch() const
@@ -422,6 +454,35 @@ bool ListTab::selectId(qint64 id)
     m_grid->selectRow(row);
     m_grid->scrollTo(m_model->index(row, 0));
     return true;
+}
+
+void ListTab::toFirstRow()
+{
+    try {
+        if (m_model->canFetchPrevious())
+            m_model->toStart();
+        if (m_model->rowCount() > 0) {
+            m_grid->selectRow(0);
+            m_grid->scrollToTop();
+        }
+    } catch (const std::exception& e) {
+        report(QStringLiteral("1lisg_"), e);
+    }
+}
+
+void ListTab::toLastRow()
+{
+    try {
+        if (m_model->canFetchMore(QModelIndex()))
+            m_model->toEnd();
+        const int last = m_model->rowCount() - 1;
+        if (last >= 0) {
+            m_grid->selectRow(last);
+            m_grid->scrollToBottom();
+        }
+    } catch (const std::exception& e) {
+        report(QStringLiteral("1lssg_"), e);
+    }
 }
 
 ListReport ListTab::buildReport() const

@@ -113,8 +113,12 @@ struct ListSpec {
         bool descendingOnly = false;
     };
     std::vector<Sort> sorts;
-    // The pop-up menu opens only over a list with rows.
-    bool popupNeedsRows = false;
+    // Whether the pop-up menu opens (ListTab::hasRows: only over a list with
+    // rows); empty: always.
+    std::function<bool(const ListTab&)> popupOpens;
+    // "İlk Satıra Git" (PgUp) and "Son Satıra Git" (PgDn) in the pop-up
+    // menu; their keys work in the grid.
+    bool firstLastRows = false;
     // Runs after the list was built (extra controls, keys).
     std::function<void(ListTab&)> setup;
     // Runs when the current row changes.
@@ -147,6 +151,10 @@ public:
                        const char* iconName = nullptr);
     // The edit action: double click runs it.
     void setEditAction(QAction* action) { m_editAction = action; }
+    // The pop-up menu holds `items` in this order (nullptr: a separator).
+    void arrangePopup(const std::vector<QAction*>& items);
+    // A pop-up menu's condition: the list has rows.
+    static bool hasRows(const ListTab& list);
 
     // --- state -----------------------------------------------------------
     bool stale = true;
@@ -169,6 +177,9 @@ public:
     qint64 currentId() const;
     int currentRow() const;
     bool selectId(qint64 id);
+    // The first or the last row of the whole list, read when not held.
+    void toFirstRow();
+    void toLastRow();
 
     // Print: the list's report, previewed (nothing for an empty list or a
     // user without the printing right).
@@ -214,6 +225,9 @@ public:
     QToolButton* reloadButton = nullptr;
     QAction* printAction = nullptr;
     QAction* totalsAction = nullptr;
+    QAction* firstRowAction = nullptr; // with firstLastRows
+    QAction* lastRowAction = nullptr;
+    QAction* resetColumnsAction = nullptr;
     QMenu* popup = nullptr;
 
 private:

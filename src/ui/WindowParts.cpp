@@ -120,6 +120,13 @@ void GuardSearchKeys(QLineEdit* box, std::function<bool()> capitals)
     new SearchKeys(box, std::move(capitals));
 }
 
+void ShowShortcutInMenu(QAction* item, const QKeySequence& key)
+{
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    item->setShortcutVisibleInContextMenu(true);
+}
+
 void SetButtonIcon(QAbstractButton* button, const char* iconName, const QString& caption)
 {
     const QIcon icon = QIcon::fromTheme(QLatin1String(iconName));

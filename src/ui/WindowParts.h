@@ -14,6 +14,7 @@ class QDateEdit;
 class QDialog;
 class QEvent;
 class QGridLayout;
+class QKeySequence;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,6 +53,10 @@ bool AppendTurkishCapital(QLineEdit& box, const QString& typed);
 // keyboard) types nothing, and while `capitals` says so the Turkish
 // letters go in as capitals (AppendTurkishCapital).
 void GuardSearchKeys(QLineEdit* box, std::function<bool()> capitals = {});
+
+// A menu item's key shown beside its caption. The key itself is run by
+// whoever owns it (the key dispatcher, or a widget the item is added to).
+void ShowShortcutInMenu(QAction* item, const QKeySequence& key);
 
 // --- buttons ------------------------------------------------------------------
 

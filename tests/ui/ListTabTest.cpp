@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +167,69 @@ TEST_F(ListFrame, TheKeysWalkTheWholeListBeyondTheRowsHeld)
     EXPECT_EQ(1, list->currentId()) << "Ctrl+Home: the first row";
     QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_EQ(1, list->currentId());
+}
+
+namespace {
+
+// The cash-box list with the first and last row items, its menu only over
+// rows.
+class MenuFrame : public ListFrame {
+protected:
+    ListSpec listDefinition() override
+    {
+        ListSpec definition = cashBoxList();
+        definition.firstLastRows = true;
+        definition.popupOpens = ListTab::hasRows;
+        return definition;
+    }
+};
+
+} // namespace
+
+TEST_F(MenuFrame, FirstAndLastRowOfTheWholeListFromTheMenuAndPgUpPgDnInTheGrid)
+{
+    main->showMainTab(TForm1::TabKasa);
+    ASSERT_TRUE(list->firstRowAction && list->lastRowAction);
+    EXPECT_EQ(QStringLiteral("İlk Satıra Git"), list->firstRowAction->text());
+    EXPECT_EQ(QKeySequence(Qt::Key_PageUp), list->firstRowAction->shortcut());
+    EXPECT_EQ(QStringLiteral("Son Satıra Git"), list->lastRowAction->text());
+    EXPECT_EQ(QKeySequence(Qt::Key_PageDown), list->lastRowAction->shortcut());
+    EXPECT_TRUE(list->popup->actions().contains(list->firstRowAction));
+
+    list->lastRowAction->trigger();
+    EXPECT_EQ(301, list->currentId()) << "beyond the first page held";
+    list->firstRowAction->trigger();
+    EXPECT_EQ(1, list->currentId());
+
+    // The keys, in the grid of the window on the screen.
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ListGrid* grid = list->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(301, list->currentId());
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_EQ(1, list->currentId());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(MenuFrame, ThePopupMenuOpensOnlyOverRows)
+{
+    main->showMainTab(TForm1::TabKasa);
+    emit list->grid()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(list->popup->isVisible());
+    list->popup->hide();
+
+    list->searchBox->setText(QStringLiteral("YOK"));
+    ASSERT_TRUE(settled(list->searchRunner()));
+    ASSERT_EQ(0, list->model()->rowCount());
+    emit list->grid()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_FALSE(list->popup->isVisible());
+    // The keys do nothing either.
+    list->lastRowAction->trigger();
+    EXPECT_EQ(-1, list->currentRow());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 
 TEST_F(ListFrame, AKeptSearchRunsAgainAfterTheRefresh)

@@ -134,7 +134,8 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
                          {d.statuses, 0, d.invoices ? QStringLiteral("Durum") : QString()},
                          {d.fields, int(d.fields.indexOf(Title)), QString()}};
     definition.dates = true;
-    definition.popupNeedsRows = true;
+    definition.popupOpens = ListTab::hasRows;
+    definition.firstLastRows = true;
     definition.showAllOnSearchHint = QString::fromUtf8(d.showAllHint);
     if (d.invoices) {
         definition.filter = [due](const ListFilter& f) -> std::optional<BoundSql> {
@@ -151,6 +152,7 @@ ListSpec documentList(Shell& shell, const DocumentList& d)
     }
     const bool invoices = d.invoices;
     definition.setup = [invoices, due](ListTab& list) {
+        list.totalsAction->setText(QStringLiteral("Toplam Tutar"));
         list.searchBox->setMaxLength(100);
         QComboBox* field = list.comboBoxes[ComboField];
         // Titles are searched in capitals.

@@ -11,7 +11,10 @@
 #include "ui/ListTab.h"
 #include "ui/Messages.h"
 #include "ui/Shell.h"
+#include "ui/WindowParts.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <map>
 #include <vector>
@@ -315,11 +318,13 @@ void popUnderToolBar(QMenu* menu, const ListTab& list)
 }
 
 // The conversion actions of a list and its "Aktarılan Kayıta Git" (Ctrl+A
-// and Ctrl+G); nothing for invoices.
-void installConversions(Shell& shell, const DocumentWindowServices& services, ListTab* list, DocumentTable table)
+// and Ctrl+G); nothing for invoices. Returns the pop-up menu's items of
+// them, in the menu's order.
+std::vector<QAction*> installConversions(Shell& shell, const DocumentWindowServices& services, ListTab* list,
+                                         DocumentTable table)
 {
     if (table == DocumentTable::Fatura)
-        return;
+        return {};
     KeyDispatcher& keys = shell.keys();
     const QString context = list->definition().name;
     const auto ctrl = Qt::ControlModifier;
@@ -338,6 +343,7 @@ void installConversions(Shell& shell, const DocumentWindowServices& services, Li
         list->popup->removeAction(convert);
         convertItem = list->addAction(QStringLiteral("Faturaya Aktar"), QStringLiteral("Faturaya Aktar   Ctrl + A"),
                                       run, false);
+        ShowShortcutInMenu(convertItem, QKeySequence(QKeyCombination(ctrl, Qt::Key_A)));
     } else {
         QMenu* menu = conversionMenu(shell, services, list, table);
         convert = list->addAction(QStringLiteral("Aktar"), QStringLiteral("Aktar   Ctrl + A"),
@@ -357,20 +363,25 @@ void installConversions(Shell& shell, const DocumentWindowServices& services, Li
         list->addAction(QStringLiteral("Aktarılan Kayıta Git"), QStringLiteral("Aktarılan Kayıta Git   Ctrl + G"), goTo,
                         false);
     keys.add(context, QKeyCombination(ctrl, Qt::Key_G), goTo);
+    ShowShortcutInMenu(goToItem, QKeySequence(QKeyCombination(ctrl, Qt::Key_G)));
     QObject::connect(list->popup, &QMenu::aboutToShow, list, [list, convertItem, goToItem] {
         const bool waiting = currentStatus(*list).value_or(QString()) == StatusWaiting;
         if (convertItem)
             convertItem->setEnabled(waiting);
         goToItem->setEnabled(!waiting);
     });
+    if (convertItem)
+        return {convertItem, goToItem};
+    return {goToItem};
 }
 
 // The invoice list's payment actions: the "Tahsilat/Ödeme" button (Ctrl+H)
 // and, in the pop-up menu, "Tahsilat / Ödeme" for an unpaid invoice,
 // "Tahsilat/Ödeme İşlemine Git" (Ctrl+G) for a paid one whose kind is
 // linked, and the administrator's "Günlük Gelir Tablosu" (Ctrl+K).
-void installInvoicePayments(Shell& shell, const DocumentWindowServices& services,
-                            const std::shared_ptr<InvoiceListLinks>& links, ListTab* list)
+// Returns the pop-up menu's items of them, in the menu's order.
+std::vector<QAction*> installInvoicePayments(Shell& shell, const DocumentWindowServices& services,
+                                             const std::shared_ptr<InvoiceListLinks>& links, ListTab* list)
 {
     KeyDispatcher& keys = shell.keys();
     const QString context = list->definition().name;
@@ -383,21 +394,26 @@ void installInvoicePayments(Shell& shell, const DocumentWindowServices& services
     QAction* payItem =
         list->addAction(QStringLiteral("Tahsilat / Ödeme"), QStringLiteral("Tahsilat / Ödeme   Ctrl + H"), pay, false);
     keys.add(context, QKeyCombination(ctrl, Qt::Key_H), [button] { button->trigger(); });
+    ShowShortcutInMenu(payItem, QKeySequence(QKeyCombination(ctrl, Qt::Key_H)));
 
     auto goTo = [&shell, links, list] { goToPayment(shell, *links, *list); };
     QAction* goToItem = list->addAction(QStringLiteral("Tahsilat/Ödeme İşlemine Git"),
                                         QStringLiteral("Tahsilat/Ödeme İşlemine Git   Ctrl + G"), goTo, false);
     keys.add(context, QKeyCombination(ctrl, Qt::Key_G), goTo);
+    ShowShortcutInMenu(goToItem, QKeySequence(QKeyCombination(ctrl, Qt::Key_G)));
 
     auto administrator = [&shell] { return shell.session().currentUser().isAdministrator(); };
     auto dailyIncome = [links, administrator] {
         if (administrator() && links->openDailyIncome)
             links->openDailyIncome();
     };
-    QAction* separator = list->popup->addSeparator();
+    // The list owns the separator: it outlives a rearranged menu.
+    auto* separator = new QAction(list);
+    separator->setSeparator(true);
     QAction* incomeItem = list->addAction(QStringLiteral("Günlük Gelir Tablosu"),
                                           QStringLiteral("Günlük Gelir Tablosu   Ctrl + K"), dailyIncome, false);
     keys.add(context, QKeyCombination(ctrl, Qt::Key_K), dailyIncome);
+    ShowShortcutInMenu(incomeItem, QKeySequence(QKeyCombination(ctrl, Qt::Key_K)));
 
     QObject::connect(list->popup, &QMenu::aboutToShow, list,
                      [links, list, payItem, goToItem, separator, incomeItem, administrator] {
@@ -409,6 +425,15 @@ void installInvoicePayments(Shell& shell, const DocumentWindowServices& services
                          incomeItem->setVisible(shown);
                          incomeItem->setEnabled(bool(links->openDailyIncome));
                      });
+    return {separator, incomeItem, payItem, goToItem};
+}
+
+// A reminder in a pop-up menu: a caption that does nothing.
+QAction* reminder(ListTab* list, const QString& text)
+{
+    auto* item = new QAction(text, list);
+    item->setEnabled(false);
+    return item;
 }
 
 } // namespace
@@ -635,17 +660,12 @@ std::shared_ptr<InvoiceListLinks> InstallDocumentWindows(Shell& shell, const Doc
             const bool converting = table == DocumentTable::Siparis || table == DocumentTable::Teklif;
             if (info->shortcut && !(converting && info->shortcut == 'A')) {
                 const QKeyCombination key(ctrl, Qt::Key(Qt::Key_A + (info->shortcut - 'A')));
-                item->setShortcut(QKeySequence(key));
-                item->setShortcutContext(Qt::WidgetShortcut); // the dispatcher runs it
-                item->setShortcutVisibleInContextMenu(true);
+                ShowShortcutInMenu(item, QKeySequence(key));
                 keys.add(context, key, open);
             }
         }
-        QAction* add = list->addAction(QStringLiteral("Ekle"), QStringLiteral("Ekle"), [list, menu] {
-            // Under the tool bar, 12 pixels in from the window's left edge.
-            menu->popup(list->toolBar->mapToGlobal(QPoint(12, list->toolBar->height())));
-        }, true, "document-new");
-        Q_UNUSED(add);
+        QAction* add = list->addAction(QStringLiteral("Ekle"), QStringLiteral("Ekle"),
+                                       [list, menu] { popUnderToolBar(menu, *list); }, true, "document-new");
 
         auto existing = [&shell, services, table](const QString& mode, const char* tag) {
             try {
@@ -679,11 +699,26 @@ std::shared_ptr<InvoiceListLinks> InstallDocumentWindows(Shell& shell, const Doc
         list->setEditAction(change);
         keys.add(context, QKeyCombination(ctrl, Qt::Key_D), [change] { change->trigger(); });
         keys.add(context, QKeyCombination(ctrl, Qt::Key_S), [remove] { remove->trigger(); });
-        installConversions(shell, services, list, table);
+        ShowShortcutInMenu(change, QKeySequence(QKeyCombination(ctrl, Qt::Key_D)));
+        ShowShortcutInMenu(remove, QKeySequence(QKeyCombination(ctrl, Qt::Key_S)));
+
+        // The pop-up menu: the document actions, what the list's own
+        // actions lead to, the totals, the first and last row, the columns.
+        std::vector<QAction*> popup = {add, change, remove, list->printAction};
+        const std::vector<QAction*> own = installConversions(shell, services, list, table);
+        popup.insert(popup.end(), own.begin(), own.end());
         if (table == DocumentTable::Fatura) {
             links = std::make_shared<InvoiceListLinks>();
-            installInvoicePayments(shell, services, links, list);
+            const std::vector<QAction*> payments = installInvoicePayments(shell, services, links, list);
+            popup.insert(popup.end(), payments.begin(), payments.end());
         }
+        popup.insert(popup.end(), {list->totalsAction, nullptr, list->firstRowAction, list->lastRowAction, nullptr,
+                                   list->resetColumnsAction});
+        if (table == DocumentTable::Fatura)
+            popup.insert(popup.end(),
+                         {nullptr, reminder(list, QStringLiteral("Yazı Büyüklüğü İçin   Ctrl + Fare Tekerlek")),
+                          reminder(list, QStringLiteral("Gösterilen Kayıt Sayısı İçin  Ctrl + Space"))});
+        list->arrangePopup(popup);
     }
 
     // The account list's "Fatura İşlemleri": the invoices of its account.

@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -118,6 +120,7 @@ ListSpec stockSpec(StockLists& lists)
                     QStringLiteral("Arama Alanı")},
                    {StockSearch::positions(), 0, QStringLiteral("Arama Şekli")}};
     definition.dates = true;
+    definition.firstLastRows = true;
     ListReportSpec report;
     report.title = QStringLiteral("STOK");
     report.heading = QStringLiteral("STOK KART LİSTESİ");
@@ -175,6 +178,9 @@ ListSpec accountSpec(StockLists& lists)
     };
     definition.combos = {{StockMovementFilter::kinds(), 0, QStringLiteral("İşlem Türü")}};
     definition.dates = true;
+    definition.firstLastRows = true;
+    // The menu is about the card of the stock list: none without a card.
+    definition.popupOpens = [&lists](const ListTab&) { return lists.stock && ListTab::hasRows(*lists.stock); };
     ListReportSpec report;
     report.title = QStringLiteral("STOK HESABI");
     report.columns = {{QStringLiteral("İşlem No"), "ID", ColumnFormat::Integer, 0.7},
@@ -231,6 +237,8 @@ ListSpec movementsSpec(StockLists& lists)
                    {StockMovementFilter::fields(), int(StockMovementFilter::fields().indexOf(QStringLiteral("Stok Adı"))),
                     QStringLiteral("Arama Alanı")}};
     definition.dates = true;
+    definition.firstLastRows = true;
+    definition.popupOpens = ListTab::hasRows;
     ListReportSpec report;
     report.title = QStringLiteral("STOK HAREKETLER");
     report.heading = QStringLiteral("Stok Hareketler");
@@ -391,6 +399,16 @@ StockLists* InstallStockLists(Shell& shell)
     for (ListTab* l : {s.stock, s.account, s.movements})
         QObject::connect(l->reloadButton, &QToolButton::clicked, l, [l] { l->setKeepSearch(false); });
 
+    const auto ctrl = Qt::ControlModifier;
+    // A menu item or key that clicks a button: nothing while it is disabled.
+    auto click = [](QAction* a) {
+        return [a] {
+            if (a->isEnabled())
+                a->trigger();
+        };
+    };
+    auto showKey = [](QAction* item, QKeyCombination key) { ShowShortcutInMenu(item, QKeySequence(key)); };
+
     // --- the stock list ------------------------------------------------------
     const StockVoucherLinks links{s.account, [lists](qint64 fistKod, qint64 fistId) {
                                       const auto& go = MovementOfInvoice(fistId) ? lists->GoToInvoice
@@ -414,7 +432,20 @@ StockLists* InstallStockLists(Shell& shell)
                                       [lists] { lists->ToolButton105Click(); }, true, "printer");
     s.ToolButton119 = stock.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Stok Listesini Yeniden Yükle."));
     s.OpenAccount = stock.addAction(QStringLiteral("Stok Hesabını Aç"), QStringLiteral("Stok Hesabını Aç   F5"),
-                                    [&account] { showSubTab(&account); }, false);
+                                    [&stock, &account] {
+                                        if (ListTab::hasRows(stock))
+                                            showSubTab(&account);
+                                    },
+                                    false);
+    // The menu's "Ekle" clicks the new-card button.
+    QAction* addItem =
+        stock.addAction(QStringLiteral("Ekle"), s.ToolButton23->toolTip(), click(s.ToolButton23), false);
+    showKey(s.OpenAccount, QKeyCombination(Qt::Key_F5));
+    showKey(addItem, QKeyCombination(ctrl, Qt::Key_E));
+    showKey(s.ToolButton28, QKeyCombination(ctrl, Qt::Key_D));
+    showKey(s.ToolButton29, QKeyCombination(ctrl, Qt::Key_S));
+    stock.arrangePopup({s.OpenAccount, nullptr, addItem, s.ToolButton28, s.ToolButton29, stock.printAction, nullptr,
+                        stock.firstRowAction, stock.lastRowAction, nullptr, stock.resetColumnsAction});
     // Leaving a row of the stock list gives up the kept search of the stock
     // account, which was about the row left.
     QObject::connect(stock.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, &stock,
@@ -465,6 +496,21 @@ StockLists* InstallStockLists(Shell& shell)
     s.ToolButton116->setEnabled(false);
     s.BackToStock = account.addAction(QStringLiteral("Stok Ekranına Dön"), QStringLiteral("Stok Ekranına Dön   F5"),
                                       [&stock] { showSubTab(&stock); }, false);
+    // The menu's go-to clicks the go-to button and is enabled with it.
+    s.GoToDocumentItem = account.addAction(QStringLiteral("Fatura/Irsaliye Kaydına Git"),
+                                           QStringLiteral("Fatura/Irsaliye Kaydına Git   Ctrl + G"),
+                                           click(s.ToolButton116), false);
+    QObject::connect(account.popup, &QMenu::aboutToShow, lists,
+                     [lists] { lists->GoToDocumentItem->setEnabled(lists->ToolButton116->isEnabled()); });
+    showKey(s.StockIn, QKeyCombination(ctrl, Qt::Key_1));
+    showKey(s.StockOut, QKeyCombination(ctrl, Qt::Key_2));
+    showKey(s.ToolButton51, QKeyCombination(ctrl, Qt::Key_D));
+    showKey(s.ToolButton53, QKeyCombination(ctrl, Qt::Key_S));
+    showKey(s.GoToDocumentItem, QKeyCombination(ctrl, Qt::Key_G));
+    showKey(s.BackToStock, QKeyCombination(Qt::Key_F5));
+    account.arrangePopup({s.StockIn, s.StockOut, s.ToolButton51, s.ToolButton53, s.GoToDocumentItem, nullptr,
+                          account.printAction, account.totalsAction, nullptr, account.firstRowAction,
+                          account.lastRowAction, s.BackToStock, nullptr, account.resetColumnsAction});
     s.AccountCard = new QLabel(&account);
     account.toolBar->addSeparator();
     account.toolBar->addWidget(s.AccountCard);
@@ -477,16 +523,11 @@ StockLists* InstallStockLists(Shell& shell)
     // --- the movements of all stocks -------------------------------------------
     movements.totalsAction->setToolTip(QStringLiteral("Toplam   Ctrl + O"));
     movements.toolBar->addAction(movements.totalsAction);
+    movements.arrangePopup({movements.printAction, movements.totalsAction, nullptr, movements.firstRowAction,
+                            movements.lastRowAction, nullptr, movements.resetColumnsAction});
 
     // --- keys --------------------------------------------------------------
     KeyDispatcher& keys = shell.keys();
-    const auto ctrl = Qt::ControlModifier;
-    auto click = [](QAction* a) {
-        return [a] {
-            if (a->isEnabled())
-                a->trigger();
-        };
-    };
     const QString stockContext = stock.definition().name;
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_E), click(s.ToolButton23));
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_D), click(s.ToolButton28));

@@ -63,6 +63,7 @@ public:
     QAction* ToolButton51 = nullptr;  // change movement, Ctrl+D
     QAction* ToolButton53 = nullptr;  // delete movement, Ctrl+S
     QAction* ToolButton116 = nullptr; // go to the document, Ctrl+G
+    QAction* GoToDocumentItem = nullptr; // the menu's "Fatura/Irsaliye Kaydına Git": clicks ToolButton116
     QAction* BackToStock = nullptr;   // "Stok Ekranına Dön", F5
     QLabel* AccountCard = nullptr;    // "Stok: 12 - ÇAY 1000 GR", in the stock account's tool bar
 

@@ -4,6 +4,8 @@
 
 #include "app/MainWindowFixture.h"
 
+#include "reports/ListReportLayout.h"
+#include "reports/ListReportPrinter.h"
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/DocumentOpeners.h"
 #include "stock_docs/windows/StockLists.h"
@@ -19,6 +21,11 @@
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
@@ -480,6 +487,66 @@ TEST_F(DocumentListsTest, TheDeleteActionsCheckTheStatusFirst)
     }
 }
 
+TEST_F(DocumentListsTest, TheActionsFollowTheUsersRightSilently)
+{
+    // "0": nothing; "1": add, change and pay; "2": delete too. A refusal
+    // says nothing.
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        Qt::Key newKey; // a new document's key
+        QString TCurrentUser::*right;
+    };
+    const Case cases[] = {{TForm1::TabFatura, DocumentTable::Fatura, Qt::Key_T, &TCurrentUser::Fatura},
+                          {TForm1::TabIrsaliye, DocumentTable::Irsaliye, Qt::Key_T, &TCurrentUser::Irsaliye},
+                          {TForm1::TabSiparis, DocumentTable::Siparis, Qt::Key_V, &TCurrentUser::Siparis},
+                          {TForm1::TabTeklif, DocumentTable::Teklif, Qt::Key_V, &TCurrentUser::Teklif}};
+    const QString census = "Çek-Senet    : \rCari Hesabı  : \rTaksit            : \rStok Hesabı : \r"
+                           "Banka           : \rKasa              : \r\rBulunan Bağlantılı Kayıtlar Silinecek ?";
+    confirmAnswer = false;
+    for (const Case& c : cases)
+        for (const QString right : {"0", "1", "2"}) {
+            SCOPED_TRACE(DocumentList(*main, c.table)->definition().name.toStdString() + " " + right.toStdString());
+            main->session().currentUser().*c.right = right;
+            ListTab* list = show(c.tab, c.table);
+            ASSERT_TRUE(list->selectId(1));
+            int windows = 0;
+            auto expectWindow = [&] {
+                whenShown<TForm11>([&windows](TForm11& w) {
+                    ++windows;
+                    w.close();
+                });
+            };
+            const bool mayChange = right != "0", mayDelete = right == "2";
+            if (mayChange)
+                expectWindow();
+            pressCtrl(list, c.newKey);
+            if (mayChange)
+                expectWindow();
+            pressCtrl(list, Qt::Key_D);
+            // Deleting an invoice asks about its links first (answered
+            // "İptal" here); the others open their window.
+            const bool deleteWindow = mayDelete && c.table != DocumentTable::Fatura;
+            if (deleteWindow)
+                expectWindow();
+            messages.clear();
+            pressCtrl(list, Qt::Key_S);
+            EXPECT_EQ(mayChange ? 2 + int(deleteWindow) : 0, windows);
+            EXPECT_EQ(mayDelete && c.table == DocumentTable::Fatura ? QStringList{census} : QStringList(), messages);
+            if (c.table == DocumentTable::Fatura) {
+                const size_t before = payment.requests.size();
+                pressCtrl(list, Qt::Key_H);
+                EXPECT_EQ(before + (mayChange ? 1 : 0), payment.requests.size());
+            }
+            EXPECT_EQ(1, list->currentId());
+        }
+    Database& db = *main->session().db();
+    EXPECT_FALSE(db.transaction().isActive());
+    EXPECT_EQ(3, count("select count(*) from Fatura"));
+    EXPECT_EQ(2, count("select count(*) from Teklif"));
+    EXPECT_EQ(0, count("select count(*) from KasaData")) << "the payment window's İptal leaves nothing";
+}
+
 TEST_F(DocumentListsTest, TheDispatchNoteIntoAnInvoice)
 {
     Database& db = *main->session().db();
@@ -544,9 +611,23 @@ TEST_F(DocumentListsTest, GoingToADocumentThatIsNotThere)
         ListTab* list = DocumentList(*main, c.table);
         EXPECT_EQ(0, list->model()->rowCount());
         EXPECT_TRUE(list->showAllAction->isEnabled());
-        // An empty list opens no pop-up menu.
+        // An empty list opens no pop-up menu, and its buttons but "Ekle"
+        // do nothing: no message, no window (an unexpected one fails).
         emit list->grid()->customContextMenuRequested(QPoint(5, 5));
         EXPECT_FALSE(list->popup->isVisible());
+        messages.clear();
+        for (QAction* a : list->toolBar->actions())
+            if (a->text() != QStringLiteral("Ekle") && a != list->showAllAction) {
+                SCOPED_TRACE(a->text().toStdString());
+                a->trigger();
+            }
+        // (Ctrl+A on invoices adds a document; elsewhere it converts.)
+        for (Qt::Key key : {Qt::Key_D, Qt::Key_S, Qt::Key_R, Qt::Key_O, Qt::Key_G, Qt::Key_H, Qt::Key_A})
+            if (key != Qt::Key_A || c.table != DocumentTable::Fatura)
+                pressCtrl(list, key);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        EXPECT_FALSE(list->totalsShown());
+        EXPECT_EQ(c.tab, main->currentTab());
         // The show-all action brings every row back.
         list->showAllAction->trigger();
         EXPECT_EQ(c.table == DocumentTable::Fatura ? 3 : 2, ids(list).size());
@@ -600,6 +681,39 @@ TEST_F(DocumentListsTest, TheConversionMenusOfOrdersAndQuotations)
     auto* menu = quotations->findChild<QMenu*>(QStringLiteral("PopTeklifIslem"));
     menu->actions().at(0)->menu()->actions().at(1)->trigger();
     EXPECT_EQ(QStringList({"Kayıt Aktarılmış."}), messages);
+}
+
+TEST_F(DocumentListsTest, TheMenusHoldTheirItemsInOrderWithTheirKeys)
+{
+    const QStringList actions = {"Ekle", "Değiştir Ctrl+D", "Sil Ctrl+S", "Yazdır Ctrl+R"};
+    const QStringList rest = {"Toplam Tutar Ctrl+O", "İlk Satıra Git PgUp", "Son Satıra Git PgDown",
+                              "Kolonları Sıfırla"};
+    const QStringList goTo = {"Aktarılan Kayıta Git Ctrl+G"};
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QStringList items;
+    };
+    for (const Case& c :
+         {Case{TForm1::TabFatura, DocumentTable::Fatura,
+               actions +
+                   QStringList{"Günlük Gelir Tablosu Ctrl+K", "Tahsilat / Ödeme Ctrl+H",
+                               "Tahsilat/Ödeme İşlemine Git Ctrl+G"} +
+                   rest +
+                   QStringList{"Yazı Büyüklüğü İçin   Ctrl + Fare Tekerlek",
+                               "Gösterilen Kayıt Sayısı İçin  Ctrl + Space"}},
+          Case{TForm1::TabIrsaliye, DocumentTable::Irsaliye,
+               actions + QStringList{"Faturaya Aktar Ctrl+A"} + goTo + rest},
+          Case{TForm1::TabSiparis, DocumentTable::Siparis, actions + goTo + rest},
+          Case{TForm1::TabTeklif, DocumentTable::Teklif, actions + goTo + rest}}) {
+        SCOPED_TRACE(int(c.table));
+        ListTab* list = show(c.tab, c.table);
+        QStringList items;
+        for (const QAction* a : list->popup->actions())
+            if (!a->isSeparator())
+                items << (a->shortcut().isEmpty() ? a->text() : a->text() + " " + a->shortcut().toString());
+        EXPECT_EQ(c.items, items);
+    }
 }
 
 TEST_F(DocumentListsTest, GoingToTheDocumentAConvertedOneBecame)
@@ -666,6 +780,96 @@ TEST_F(DocumentListsTest, TheListReportsHoldEveryRowAndTheTotalAmount)
         EXPECT_EQ("Toplam Tutar =", report.footer[0].caption);
         EXPECT_EQ(c.total, report.footer[0].text);
     }
+}
+
+TEST_F(DocumentListsTest, TheListReportsPrintEveryRowOfTheQueryWithItsMoney)
+{
+    // 250 more documents of 1.234,56 each: more than the rows a list holds.
+    Database& db = *main->session().db();
+    runPosting(db, [&] {
+        for (const char* table : {"Fatura", "Irsaliye", "Siparis", "Teklif"}) {
+            Query q = db.query(QStringLiteral("insert into %1 (Kod,Tarih,Tur,Unvan,Tutar,Durum) "
+                                              "values (:Kod,'2026-05-15','Toptan Satış','TOPLU',1234.56,'')")
+                                   .arg(QLatin1String(table))
+                                   .toUtf8()
+                                   .constData());
+            for (int i = 0; i < 250; ++i) {
+                q.bind(":Kod", 1000 + i);
+                q.exec();
+            }
+        }
+    });
+    main->RefreshViews();
+    const QDateTime printedAt(QDate(2026, 5, 20), QTime(10, 0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        TForm1::MainTab tab;
+        DocumentTable table;
+        QString heading;
+        int rows;
+        QString total;
+    };
+    for (const Case& c : {Case{TForm1::TabFatura, DocumentTable::Fatura, "FATURA", 253, "309.020,00 ₺"},
+                          Case{TForm1::TabIrsaliye, DocumentTable::Irsaliye, "İRSALİYE", 252, "308.865,00 ₺"},
+                          Case{TForm1::TabSiparis, DocumentTable::Siparis, "SİPARİŞ", 252, "308.865,00 ₺"},
+                          Case{TForm1::TabTeklif, DocumentTable::Teklif, "TEKLİF", 252, "308.865,00 ₺"}}) {
+        SCOPED_TRACE(c.heading.toStdString());
+        ListTab* list = show(c.tab, c.table);
+        ASSERT_LT(list->model()->rowCount(), c.rows) << "not every row is held";
+        pressCtrl(list, Qt::Key_O);
+        EXPECT_EQ(QStringList({c.total}), list->totalsTexts());
+
+        // Without the printing right Ctrl+R shows nothing (an unexpected
+        // window would fail); with it, the report's preview.
+        main->session().currentUser().Rapor = QStringLiteral("0");
+        pressCtrl(list, Qt::Key_R);
+        main->session().currentUser().Rapor = QStringLiteral("1");
+        int previewPages = -1;
+        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            EXPECT_EQ(c.heading, d.windowTitle());
+            if (auto* preview = d.findChild<QPrintPreviewWidget*>()) {
+                preview->updatePreview();
+                previewPages = preview->pageCount();
+            }
+            d.reject();
+        });
+        pressCtrl(list, Qt::Key_R);
+
+        // The printed pages: every row of the query with its amount in two
+        // decimals, and the sum of the totals line after the last row.
+        const ListReport report = list->buildReport();
+        const std::vector<ReportPage> pages =
+            layoutListReport(report, a4PortraitPoints(), ReportFonts::standard(), printedAt);
+        ASSERT_GT(pages.size(), 1u);
+        EXPECT_EQ(int(pages.size()), previewPages);
+        int amounts = 0, bulk = 0;
+        for (const ReportPage& page : pages)
+            for (const ReportTextItem& item : page.items)
+                if (item.role == ReportFontRole::Cell && item.text.endsWith(QStringLiteral(" ₺"))) {
+                    ++amounts;
+                    bulk += item.text == QStringLiteral("1.234,56 ₺");
+                }
+        EXPECT_EQ(c.rows, amounts);
+        EXPECT_EQ(250, bulk);
+        QStringList footer;
+        for (const ReportTextItem& item : pages.back().items)
+            if (item.role == ReportFontRole::Bold || item.role == ReportFontRole::Footer)
+                footer << item.text;
+        EXPECT_TRUE(footer.contains(QStringLiteral("Toplam Tutar ="))) << footer.join(" | ").toStdString();
+        EXPECT_TRUE(footer.contains(c.total)) << footer.join(" | ").toStdString();
+
+        // The same pages as a PDF file.
+        const QString pdf = dir.filePath(c.heading + QStringLiteral(".pdf"));
+        ASSERT_TRUE(printListReportToPdf(report, pdf, printedAt));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("%PDF")));
+        EXPECT_EQ(qsizetype(pages.size()),
+                  text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 
 TEST_F(DocumentListsTest, ThePaymentButtonWritesTheKindThePaymentWindowLeaves)

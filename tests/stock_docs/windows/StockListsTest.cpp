@@ -9,6 +9,7 @@
 
 #include "stock_docs/windows/StockLists.h"
 #include "stock_docs/windows/StockPicker.h"
+#include "stock_docs/windows/TFormStok.h"
 #include "store/Posting.h"
 #include "ui/DateBox.h"
 #include "ui/Gradient.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -264,9 +266,14 @@ TEST_F(StockListsTest, ShowStockCardNarrowsAndShowAllComesBackToTheCard)
 
 TEST_F(StockListsTest, TheStockAccountFollowsTheCardWithItsGoToButtonAndColours)
 {
+    // A wholesale dispatch note's movement (kind 18).
+    runPosting(*main->session().db(), [&] {
+        main->session().db()->exec("insert into StokData (ID,Tarih,Tur,Aciklama,Cikan,StokID,FistID,FistKod) "
+                                   "values (6,'2026-05-20','Stok Çıkış','TOPTAN',1,1,18,42)");
+    });
     openAccountOf(1);
     ListTab* account = lists->account;
-    EXPECT_EQ(QList<qint64>({1, 2, 3, 4}), ids(account));
+    EXPECT_EQ(QList<qint64>({1, 2, 3, 4, 6}), ids(account));
 
     // The go-to button: only rows made by a document, to their document.
     const ListModel& m = *account->model();
@@ -276,8 +283,11 @@ TEST_F(StockListsTest, TheStockAccountFollowsTheCardWithItsGoToButtonAndColours)
         bool enabled;
         QString goesTo;
     };
-    const Case cases[] = {{1, false, {}}, {2, true, QStringLiteral("Fatura 40")}, {3, true, QStringLiteral("İrsaliye 41")},
-                          {4, false, {}}};
+    const Case cases[] = {{1, false, {}},
+                          {2, true, QStringLiteral("Fatura 40")},
+                          {3, true, QStringLiteral("İrsaliye 41")},
+                          {4, false, {}},
+                          {6, true, QStringLiteral("İrsaliye 42")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movement);
         ASSERT_TRUE(account->selectId(c.movement));
@@ -294,11 +304,18 @@ TEST_F(StockListsTest, TheStockAccountFollowsTheCardWithItsGoToButtonAndColours)
         wentTo.clear();
         QTest::keyClick(main.get(), Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(c.goesTo.isEmpty() ? QStringList() : QStringList{c.goesTo}, wentTo);
+        // The menu's "Fatura/Irsaliye Kaydına Git" is enabled with the
+        // button and clicks it.
+        emit account->popup->aboutToShow();
+        EXPECT_EQ(c.enabled, lists->GoToDocumentItem->isEnabled());
+        wentTo.clear();
+        lists->GoToDocumentItem->trigger();
+        EXPECT_EQ(c.goesTo.isEmpty() ? QStringList() : QStringList{c.goesTo}, wentTo);
     }
 
     // Filters: kind and description, the text a bound value.
     account->comboBoxes[0]->setCurrentText(QStringLiteral("Stok Çıkış"));
-    EXPECT_EQ(QList<qint64>({2, 3}), ids(account));
+    EXPECT_EQ(QList<qint64>({2, 3, 6}), ids(account));
     account->searchBox->setText(QStringLiteral("SEV"));
     ASSERT_TRUE(settled(account->searchRunner()));
     EXPECT_EQ(QList<qint64>({3}), ids(account));
@@ -543,6 +560,70 @@ TEST_F(StockListsTest, TheBarcodeLabelProgramStartsFromItsCommandLine)
     main->session().currentUser().Stok = "0";
     lists->ToolButton105->trigger();
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StockListsTest, TheMenusOfTheStockListsWithTheirKeys)
+{
+    // Each item with the key shown beside it.
+    auto itemsOf = [](ListTab* list) {
+        QStringList items;
+        for (const QAction* a : list->popup->actions())
+            if (!a->isSeparator())
+                items << (a->shortcut().isEmpty() ? a->text() : a->text() + " " + a->shortcut().toString());
+        return items;
+    };
+    const QStringList firstLast = {"İlk Satıra Git PgUp", "Son Satıra Git PgDown"};
+    const QStringList stock = QStringList{"Stok Hesabını Aç F5", "Ekle Ctrl+E", "Değiştir Ctrl+D", "Sil Ctrl+S",
+                                          "Yazdır Ctrl+R"} +
+                              firstLast + QStringList{"Kolonları Sıfırla"};
+    const QStringList account = QStringList{"Stok Girişi Ekle Ctrl+1", "Stok Çıkışı Ekle Ctrl+2", "Değiştir Ctrl+D",
+                                            "Sil Ctrl+S", "Fatura/Irsaliye Kaydına Git Ctrl+G", "Yazdır Ctrl+R",
+                                            "Toplam Ctrl+O"} +
+                                firstLast + QStringList{"Stok Ekranına Dön F5", "Kolonları Sıfırla"};
+    const QStringList movements =
+        QStringList{"Yazdır Ctrl+R", "Toplam Ctrl+O"} + firstLast + QStringList{"Kolonları Sıfırla"};
+    EXPECT_EQ(stock, itemsOf(lists->stock));
+    EXPECT_EQ(account, itemsOf(lists->account));
+    EXPECT_EQ(movements, itemsOf(lists->movements));
+
+    // "Ekle" clicks the new-card button.
+    int cards = 0;
+    whenShown<TFormStok>([&cards](TFormStok& w) {
+        ++cards;
+        w.reject();
+    });
+    lists->stock->popup->actions().at(2)->trigger();
+    EXPECT_EQ(1, cards);
+
+    // Whether a menu opens on a right click.
+    auto opens = [](ListTab* list) {
+        emit list->grid()->customContextMenuRequested(QPoint(5, 5));
+        const bool shown = list->popup->isVisible();
+        list->popup->hide();
+        return shown;
+    };
+    openAccountOf(1);
+    EXPECT_TRUE(opens(lists->account));
+    showMovements();
+    EXPECT_TRUE(opens(lists->movements));
+    lists->movements->searchBox->setText(QStringLiteral("YOK"));
+    ASSERT_TRUE(settled(lists->movements->searchRunner()));
+    EXPECT_FALSE(opens(lists->movements)) << "no movement, no menu";
+
+    // The stock account's menu is about the card of the stock list: with
+    // no card listed it does not open, though the account still has rows;
+    // the stock list's own menu opens (its "Ekle" adds the first card), and
+    // its "Stok Hesabını Aç" does nothing then.
+    lists->BackToStock->trigger();
+    lists->stock->searchBox->setText(QStringLiteral("YOK"));
+    ASSERT_TRUE(settled(lists->stock->searchRunner()));
+    ASSERT_EQ(0, lists->stock->model()->rowCount());
+    ASSERT_GT(lists->account->model()->rowCount(), 0);
+    EXPECT_TRUE(opens(lists->stock));
+    lists->OpenAccount->trigger();
+    EXPECT_EQ(lists->stock, main->ActiveList);
+    EXPECT_FALSE(opens(lists->account));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 
 TEST_F(StockListsTest, F5GoesBetweenTheListAndTheAccountOnRelease)
