@@ -809,10 +809,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !MainSetupDone || m_closing)
         return QMainWindow::eventFilter(watched, event);
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != this)
-        return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    // A release counts wherever it lands in this window: a box may take it
+    // before it travels on, and a second sight of it finds nothing waiting.
     if (event->type() == QEvent::KeyRelease) {
         if (!key->isAutoRepeat()) {
             m_keys->releasedKey(key->key());
@@ -820,6 +819,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
         return QMainWindow::eventFilter(watched, event);
     }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != this)
+        return QMainWindow::eventFilter(watched, event);
     if (!key->isAutoRepeat())
         m_keys->pressed(key->key());
     try {

@@ -350,7 +350,7 @@ TEST_F(QuickSaleTabTest, CtrlTOpensTheDiscountPageWhosePreviewIsWhatApplyingStor
     EXPECT_EQ(QStringLiteral("11,93 ₺"), till->Edit26->text());
     QTest::keyPress(till->EditIndirim1, Qt::Key_Escape);
     EXPECT_EQ(till->TabSheetindirim, till->PageControl7->currentWidget()) << "not before Esc is released";
-    QTest::keyRelease(main.get(), Qt::Key_Escape);
+    QTest::keyRelease(till->EditIndirim1, Qt::Key_Escape);
     EXPECT_EQ(till->TabSheetSatis, till->PageControl7->currentWidget());
     EXPECT_EQ(QStringLiteral("11,25 ₺"), till->DBEdit28->text());
     QTest::keyClick(till->EditBarkod, Qt::Key_T, Qt::ControlModifier);
