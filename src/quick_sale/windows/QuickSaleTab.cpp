@@ -283,33 +283,32 @@ QWidget* QuickSaleTab::makeEntryPanel()
     return Panel80;
 }
 
-QWidget* QuickSaleTab::makePaymentKeys()
+void QuickSaleTab::makeKeys(QWidget* panel, std::initializer_list<KeyButton> keys)
 {
-    Panel78 = new QWidget(this);
-    Panel78->setObjectName(QStringLiteral("Panel78"));
-    Panel78->setMinimumHeight(20);
-    const struct {
-        QPushButton** button;
-        const char* caption;
-        const char* hint;
-        void (QuickSaleTab::*click)();
-    } payKeys[] = {
-        {&SpeedNakit, "F1", "Nakit Satış", &QuickSaleTab::SpeedNakitClick},
-        {&SpeedKKarti, "F2", "K.Kartı İle Satış", &QuickSaleTab::SpeedKKartiClick},
-        {&SpeedNakitKKarti, "F3", "Parçalı ( Nait ve K.Kartı Beraber ) Satış", &QuickSaleTab::SpeedNakitKKartiClick},
-        {&SpeedVeresiye, "F4", "Veresiye Satış", &QuickSaleTab::SpeedVeresiyeClick},
-        {&SpeedBekle, "F5", "Satışı beklet", &QuickSaleTab::SpeedBekleClick},
-    };
     QFont keyFont = font();
     keyFont.setPointSize(16);
     keyFont.setBold(true);
-    for (const auto& k : payKeys) {
-        *k.button = new QPushButton(QString::fromUtf8(k.caption), Panel78);
+    for (const KeyButton& k : keys) {
+        *k.button = new QPushButton(QString::fromUtf8(k.caption), panel);
         (*k.button)->setToolTip(QString::fromUtf8(k.hint));
         (*k.button)->setFocusPolicy(Qt::NoFocus);
         (*k.button)->setFont(keyFont);
         connect(*k.button, &QPushButton::clicked, this, k.click);
     }
+}
+
+QWidget* QuickSaleTab::makePaymentKeys()
+{
+    Panel78 = new QWidget(this);
+    Panel78->setObjectName(QStringLiteral("Panel78"));
+    Panel78->setMinimumHeight(20);
+    makeKeys(Panel78, {
+        {&SpeedNakit, "F1", "Nakit Satış", &QuickSaleTab::SpeedNakitClick},
+        {&SpeedKKarti, "F2", "K.Kartı İle Satış", &QuickSaleTab::SpeedKKartiClick},
+        {&SpeedNakitKKarti, "F3", "Parçalı ( Nait ve K.Kartı Beraber ) Satış", &QuickSaleTab::SpeedNakitKKartiClick},
+        {&SpeedVeresiye, "F4", "Veresiye Satış", &QuickSaleTab::SpeedVeresiyeClick},
+        {&SpeedBekle, "F5", "Satışı beklet", &QuickSaleTab::SpeedBekleClick},
+    });
     SpeedBekle->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
     return Panel78;
 }
@@ -383,12 +382,7 @@ QWidget* QuickSaleTab::makeToolColumn()
     Panel92 = new QWidget(this);
     Panel92->setObjectName(QStringLiteral("Panel92"));
     Panel92->setMinimumWidth(20);
-    const struct {
-        QPushButton** button;
-        const char* caption;
-        const char* hint;
-        void (QuickSaleTab::*click)();
-    } tools[] = {
+    makeKeys(Panel92, {
         {&SpeedPrior, "▲", "Bir Önceki Kayıt", &QuickSaleTab::SpeedPriorClick},
         {&SpeedNext, "▼", "Bir Sonraki Kayıt", &QuickSaleTab::SpeedNextClick},
         {&SpeedStokBul, "Bul", "Stok Seç  Ctrl+B\nEklenen Kayıt Adedi Ctrl+Space", &QuickSaleTab::SpeedStokBulClick},
@@ -396,17 +390,7 @@ QWidget* QuickSaleTab::makeToolColumn()
         {&SpeedArttir, "+", "Miktar Arttır Ctrl+A\nShift+Fare Tekerlek", &QuickSaleTab::SpeedArttirClick},
         {&SpeedAzalt, "−", "Miktar Azalt Ctrl+Z\nShift+Fare Tekerlek", &QuickSaleTab::SpeedAzaltClick},
         {&SpeedIndirim, "%", "İndirim Uygula Ctrl+T", &QuickSaleTab::SpeedIndirimClick},
-    };
-    QFont keyFont = font();
-    keyFont.setPointSize(16);
-    keyFont.setBold(true);
-    for (const auto& t : tools) {
-        *t.button = new QPushButton(QString::fromUtf8(t.caption), Panel92);
-        (*t.button)->setToolTip(QString::fromUtf8(t.hint));
-        (*t.button)->setFocusPolicy(Qt::NoFocus);
-        (*t.button)->setFont(keyFont);
-        connect(*t.button, &QPushButton::clicked, this, t.click);
-    }
+    });
     TimerHizliSatisSatisIptal = new QTimer(this);
     TimerHizliSatisSatisIptal->setSingleShot(true);
     TimerHizliSatisSatisIptal->setInterval(1000);

@@ -276,6 +276,15 @@ private:
     void panelResized(QWidget* panel);
     void layOutPanel(QWidget* panel);
     void layOutSideKeys();
+    // Keys of the till placed by their panel's resize rule: a caption, a
+    // hint and what a press does.
+    struct KeyButton {
+        QPushButton** button;
+        const char* caption;
+        const char* hint;
+        void (QuickSaleTab::*click)();
+    };
+    void makeKeys(QWidget* panel, std::initializer_list<KeyButton> keys);
     QWidget* makeEntryPanel();
     QWidget* makePaymentKeys();
     QWidget* makeBasketArea();
