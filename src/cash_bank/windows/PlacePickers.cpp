@@ -1,0 +1,1 @@
+#include "cash_bank/windows/PlacePickers.h"
