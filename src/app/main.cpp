@@ -1,5 +1,6 @@
 #include "accounts/windows/AccountList.h"
 #include "app/windows/MainWindow.h"
+#include "cash_bank/windows/TFormOdeme.h"
 #include "platform/ProgramFolder.h"
 #include "quick_sale/CampaignBundles.h"
 #include "quick_sale/windows/QuickSaleTab.h"
@@ -42,10 +43,11 @@ int main(int argc, char* argv[])
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow);
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
-    // The till's bundles expand in the document window too; the payment
-    // window comes with its own issue.
+    // The till's bundles expand in the document window too; a saved invoice
+    // is paid or collected in the payment window.
     ferlo::CampaignBundles bundles([&mainWindow]() -> ferlo::Database& { return *mainWindow.session().db(); });
-    ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{nullptr, &bundles});
+    ferlo::PaymentWindows payments(mainWindow);
+    ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{&payments, &bundles});
     ferlo::LinkStockListsToDocuments(mainWindow, *stockLists);
     ferlo::InstallQuickSaleTab(mainWindow);
     if (!mainWindow.FormCreate())
