@@ -49,9 +49,10 @@ QDateEdit* dueDatePicker(QWidget* parent)
 
 } // namespace
 
-TFormOdeme::TFormOdeme(Shell& shell, const DocumentPaymentRequest& request, QWidget* parent)
+TFormOdeme::TFormOdeme(Shell& shell, const DocumentPaymentRequest& request, InstalmentPlan instalmentPlan,
+                       QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_shell(shell),
-      m_request(request)
+      m_request(request), m_instalmentPlan(std::move(instalmentPlan))
 {
     Session& session = shell.session();
     const QString currency = session.settings().ParaBirimi;
@@ -98,8 +99,7 @@ TFormOdeme::TFormOdeme(Shell& shell, const DocumentPaymentRequest& request, QWid
     BitBtn3 = PlainButton(QStringLiteral("Taksitlendir - Parçalı Veresiye"), this);
     BitBtn3->setToolTip(QStringLiteral("Satışın ya da alacağın belli bir kısmını tahsil-ödeme yapıp geri kalan miktarı "
                                        "veresiye olarak ekleyebilir."));
-    // The instalment plan comes with the instalment windows.
-    BitBtn3->setEnabled(false);
+    BitBtn3->setEnabled(bool(m_instalmentPlan));
     buttons->addWidget(BitBtn3);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -107,6 +107,7 @@ TFormOdeme::TFormOdeme(Shell& shell, const DocumentPaymentRequest& request, QWid
     layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormOdeme::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormOdeme::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFormOdeme::BitBtn3Click);
 
     // The amount and the drawer of the papers; a purchase (kind 1) pays with
     // the shop's own papers.
@@ -344,6 +345,30 @@ void TFormOdeme::BitBtn2Click()
     accept();
 }
 
+void TFormOdeme::BitBtn3Click()
+{
+    if (!m_instalmentPlan || m_failed)
+        return;
+    const QString side = m_request.state.direction == QLatin1String("Giren") ? QStringLiteral("Alacak")
+                                                                             : QStringLiteral("Borc");
+    bool saved = false;
+    try {
+        saved = m_instalmentPlan(m_request, side);
+    } catch (const std::exception& e) {
+        // The plan's posting is the document's: it is lost as a booking is.
+        m_failed = true;
+        BitBtn2->setEnabled(false);
+        BitBtn3->setEnabled(false);
+        PageControl1->setEnabled(false);
+        m_shell.ReportFailure(QStringLiteral("1fotk_"), e, this);
+        return;
+    }
+    if (!saved)
+        return;
+    m_status = TPaymentKind::Taksit;
+    accept();
+}
+
 void TFormOdeme::closeEvent(QCloseEvent* event)
 {
     // A close request leaves as the leave button does.
@@ -397,7 +422,7 @@ DocumentPaymentResult PaymentWindows::OpenDocumentPaymentWindow(const DocumentPa
     DocumentPaymentRequest asked = request;
     // The producer net is booked as its save rounds it.
     asked.amount = request.amount.roundedTo2();
-    TFormOdeme window(m_shell, asked, m_shell.mainWidget());
+    TFormOdeme window(m_shell, asked, instalmentPlan, m_shell.mainWidget());
     ExecModal(window);
     DocumentPaymentResult result;
     result.bookingFailed = window.bookingFailed();

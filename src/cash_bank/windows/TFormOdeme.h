@@ -4,6 +4,7 @@
 #include "stock_docs/Documents.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QDateEdit;
@@ -25,7 +26,14 @@ class Shell;
 class TFormOdeme : public QDialog {
     Q_OBJECT
 public:
-    TFormOdeme(Shell& shell, const DocumentPaymentRequest& request, QWidget* parent = nullptr);
+    // The instalment plan of the document for the amount, on `side`
+    // ("Alacak" for a purchase, "Borc" for a sale); true when a plan was
+    // saved. Until it is given, "Taksitlendir - Parçalı Veresiye" is
+    // disabled.
+    using InstalmentPlan = std::function<bool(const DocumentPaymentRequest& request, const QString& side)>;
+
+    TFormOdeme(Shell& shell, const DocumentPaymentRequest& request, InstalmentPlan instalmentPlan = {},
+               QWidget* parent = nullptr);
 
     // CurrentDocumentStatus: the kind of the page shown, empty after leaving
     // without booking.
@@ -41,6 +49,9 @@ public:
     void BitBtn1Click();
     // "Tahsil Et" / "Ödemeyi Yap": the checks, then the booking.
     void BitBtn2Click();
+    // "Taksitlendir - Parçalı Veresiye": a saved plan makes the kind
+    // "Taksit" and closes the window.
+    void BitBtn3Click();
     // The cash box (bank) of every page chosen in the picker.
     void pickCashBox();
     void pickBank();
@@ -93,6 +104,7 @@ private:
 
     Shell& m_shell;
     DocumentPaymentRequest m_request;
+    InstalmentPlan m_instalmentPlan;
     QString m_status;
     bool m_failed = false;
     PaymentPlace m_cashBox, m_bank;
@@ -106,6 +118,9 @@ class PaymentWindows : public DocumentPayment {
 public:
     explicit PaymentWindows(Shell& shell) : m_shell(shell) {}
     DocumentPaymentResult OpenDocumentPaymentWindow(const DocumentPaymentRequest& request) override;
+
+    // The instalment windows' plan, once they are installed.
+    TFormOdeme::InstalmentPlan instalmentPlan;
 
 private:
     Shell& m_shell;

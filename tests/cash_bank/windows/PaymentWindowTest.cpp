@@ -231,3 +231,28 @@ TEST_F(PaymentWindowTest, AChequeFromTheInvoiceListKeepsItsDueDateAndLeavingLeav
     EXPECT_EQ(0, scalar("select count(*) from KasaData") + scalar("select count(*) from BankaData"));
     EXPECT_FALSE(db().transaction().isActive());
 }
+
+TEST_F(PaymentWindowTest, TheInstalmentButtonTakesThePlanOnceThePlanWindowIsGiven)
+{
+    DocumentPaymentRequest sale;
+    sale.caller = QStringLiteral("Form11");
+    sale.state = NewDocumentState(2, 9);
+    sale.code = 9;
+    sale.amount = Money::fromParts(100, 0);
+    sale.cariId = Customer;
+    sale.unvan = QStringLiteral("ALİ VELİ");
+    QStringList sides;
+    bool planSaved = false;
+    TFormOdeme w(*main, sale, [&](const DocumentPaymentRequest& request, const QString& side) {
+        EXPECT_EQ(9, request.code);
+        sides << side;
+        return planSaved;
+    });
+    ASSERT_TRUE(w.BitBtn3->isEnabled());
+    w.BitBtn3->click();
+    EXPECT_EQ(TPaymentKind::Nakit, w.status()) << "no plan saved: the window stays with its page's kind";
+    planSaved = true;
+    w.BitBtn3->click();
+    EXPECT_EQ(TPaymentKind::Taksit, w.status());
+    EXPECT_EQ((QStringList{"Borc", "Borc"}), sides) << "a sale's plan is on the debit side";
+}
