@@ -265,6 +265,8 @@ void TFormCariStokGoster::showSavedCard(std::optional<qint64> saved)
         return;
     if (m_searchBar)
         m_searchBar->reset();
+    else
+        openList();
     locateId(*saved);
 }
 

@@ -128,7 +128,8 @@ public:
     // Makes the row of `id` current; false when the list does not hold it.
     bool locateId(qint64 id);
     // After a card window: when it saved card `saved`, the whole list again
-    // (the search bar's reset) standing on that card.
+    // (the search bar's reset, or the mode's list when it has no bar)
+    // standing on that card.
     void showSavedCard(std::optional<qint64> saved);
     int currentRow() const;
     qint64 currentId() const;

@@ -88,6 +88,26 @@ bool AppendTurkishCapital(QLineEdit& box, const QString& typed)
     return true;
 }
 
+void CapitalsWhileTyping(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        const QString upper = TurkishUpper(text);
+        if (upper == text)
+            return;
+        const int position = box->cursorPosition();
+        box->setText(upper);
+        box->setCursorPosition(qMin(position, int(upper.size())));
+    });
+}
+
+bool TypeQuoteAsDoubleQuote(QLineEdit& box, const QString& typed)
+{
+    if (typed != QLatin1String("'") && typed != QLatin1String("!"))
+        return false;
+    box.insert(QStringLiteral("\""));
+    return true;
+}
+
 namespace {
 
 class SearchKeys : public QObject {

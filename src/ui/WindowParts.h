@@ -49,6 +49,15 @@ bool TakeEscapeOnRelease(QEvent* event, const std::function<void()>& cancel);
 // nothing. True when `typed` was such a letter (the key is taken).
 bool AppendTurkishCapital(QLineEdit& box, const QString& typed);
 
+// A name box shows its text in Turkish capitals as it is typed or pasted
+// ("ali" shows "ALİ"), the caret kept where it was.
+void CapitalsWhileTyping(QLineEdit* box);
+
+// Boxes whose text may not hold an apostrophe or an exclamation mark: a
+// typed "'" or "!" goes in as a double quote at the caret (within the box's
+// length). True when `typed` was one of them (the key is taken).
+bool TypeQuoteAsDoubleQuote(QLineEdit& box, const QString& typed);
+
 // The keys of a list's search box: the apostrophe (Shift+2 on a Turkish
 // keyboard) types nothing, and while `capitals` says so the Turkish
 // letters go in as capitals (AppendTurkishCapital).

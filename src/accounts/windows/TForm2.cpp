@@ -117,14 +117,7 @@ TForm2::TForm2(Shell& shell, std::function<void(const BoundSql&)> pickerSearch, 
 
     // Capitals the Turkish way while typing ("ali" shows "ALİ").
     for (QLineEdit* edit : {Edit1, Edit2})
-        connect(edit, &QLineEdit::textEdited, this, [edit](const QString& text) {
-            const QString upper = TurkishUpper(text);
-            if (upper == text)
-                return;
-            const int position = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(qMin(position, int(upper.size())));
-        });
+        CapitalsWhileTyping(edit);
     watchNameBox(Edit1, QStringLiteral("tf2e1c_"), [this](const QString& text) { twinSearch(text); });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cash_bank/PaymentBooking.h"
+#include "cash_bank/PlaceCards.h"
+#include "cash_bank/windows/PlaceCardWindows.h"
 #include "ui/TFormCariStokGoster.h"
 
 #include <optional>
@@ -21,8 +23,7 @@ PickerMode BankPickerMode();
 std::optional<PaymentPlace> PickCashBox(Shell& shell);
 std::optional<PaymentPlace> PickBank(Shell& shell);
 
-// The name of a cash box or bank account as stored now; nothing when the
-// card is gone.
-std::optional<QString> StoredPlaceName(Database& db, Ledger ledger, qint64 id);
+// StoredPlaceName (the name of a cash box or bank account as stored now,
+// nothing when the card is gone) comes with cash_bank/PlaceCards.h.
 
 } // namespace ferlo

@@ -311,10 +311,8 @@ bool TFormStokDekont::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         // The description turns an apostrophe or "!" into a double quote.
-        if (watched == Edit1 && (typed == QLatin1String("'") || typed == QLatin1String("!"))) {
-            Edit1->insert(QStringLiteral("\""));
+        if (watched == Edit1 && TypeQuoteAsDoubleQuote(*Edit1, typed))
             return true;
-        }
         // Date and time are picked, never typed.
         if ((watched == DateTimePicker1 || watched == DateTimePicker2) && !typed.isEmpty() && typed.at(0).isPrint())
             return true;
