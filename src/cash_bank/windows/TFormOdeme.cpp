@@ -200,8 +200,9 @@ QWidget* TFormOdeme::makePage(Page page)
         EditFaturaTutari->setAlignment(Qt::AlignRight);
         EditFaturaTutari->setFocusPolicy(Qt::NoFocus);
         form->addRow(QStringLiteral("Fatura Tutarı :"), EditFaturaTutari);
-        connect(EditKasaTutar, &QLineEdit::textEdited, this, [this] { splitTyped(EditKasaTutar, EditBankaTutar); });
-        connect(EditBankaTutar, &QLineEdit::textEdited, this, [this] { splitTyped(EditBankaTutar, EditKasaTutar); });
+        // After the box has read its text (its own handler comes first).
+        connect(EditKasaTutar, &QLineEdit::textChanged, this, [this] { splitTyped(EditKasaTutar, EditBankaTutar); });
+        connect(EditBankaTutar, &QLineEdit::textChanged, this, [this] { splitTyped(EditBankaTutar, EditKasaTutar); });
         break;
     }
     }
@@ -245,9 +246,14 @@ void TFormOdeme::dueDatePicked(const QDate& date)
 
 void TFormOdeme::splitTyped(AmountBox* typed, AmountBox* other)
 {
+    // The other box's own change comes back here: it is not typed.
+    if (m_settingSplit)
+        return;
+    m_settingSplit = true;
     // An emptied box empties both parts.
     const std::optional<Money> part = typed->value();
     other->setValue(part ? std::optional<Money>(m_request.amount - *part) : std::nullopt);
+    m_settingSplit = false;
 }
 
 void TFormOdeme::showPlaces()

@@ -110,6 +110,7 @@ private:
     PaymentPlace m_cashBox, m_bank;
     std::optional<QDate> m_dueDate;
     bool m_settingDue = false;
+    bool m_settingSplit = false;
 };
 
 // The payment window as the documents open it: "Form1" (the invoice list),
