@@ -6,6 +6,7 @@
 #include "accounts/windows/AccountList.h"
 #include "cash_bank/windows/TFormOdeme.h"
 #include "stock_docs/windows/DocumentLists.h"
+#include "ui/TFormCariStokGoster.h"
 #include "stock_docs/windows/DocumentOpeners.h"
 #include "stock_docs/windows/TForm11.h"
 #include "store/Posting.h"
@@ -255,4 +256,75 @@ TEST_F(PaymentWindowTest, TheInstalmentButtonTakesThePlanOnceThePlanWindowIsGive
     w.BitBtn3->click();
     EXPECT_EQ(TPaymentKind::Taksit, w.status());
     EXPECT_EQ((QStringList{"Borc", "Borc"}), sides) << "a sale's plan is on the debit side";
+}
+
+TEST_F(PaymentWindowTest, APlaceChosenShowsOnEveryPageAndACardDeletedMeanwhileIsNoPlace)
+{
+    runPosting(db(), [this] { db().exec("insert into Kasa (ID,KasaAdi) values (2,'ARKA KASA')"); });
+    DocumentPaymentRequest sale;
+    sale.caller = QStringLiteral("Form11");
+    sale.state = NewDocumentState(2, 9);
+    sale.code = 9;
+    sale.amount = Money::fromParts(100, 0);
+    sale.cariId = Customer;
+    sale.unvan = QStringLiteral("ALİ VELİ");
+    TFormOdeme w(*main, sale);
+
+    // The second bank chosen on the card page is the transfer's and the
+    // split's bank too, and the session's choice.
+    whenShown<TFormCariStokGoster>([](TFormCariStokGoster& picker) {
+        EXPECT_EQ(QStringLiteral("KAYITLI BANKALAR"), picker.windowTitle());
+        ASSERT_TRUE(picker.locateId(2));
+        picker.BitBtn3->click();
+    });
+    w.PageControl1->setCurrentIndex(TFormOdeme::PageKKarti);
+    QTest::mouseClick(w.Edit4, Qt::LeftButton);
+    const QString second = text("select BankaAdi from Banka where ID=2");
+    for (QLineEdit* box : {w.Edit4, w.Edit6, w.Edit12})
+        EXPECT_EQ(second, box->text());
+    EXPECT_EQ(2, main->session().places.SelectedBankID);
+    EXPECT_EQ(2, w.booking().bank.id);
+
+    // The cash box chosen, then deleted in a later picker: its boxes empty
+    // and the booking refuses rather than write to no card.
+    whenShown<TFormCariStokGoster>([](TFormCariStokGoster& picker) {
+        ASSERT_TRUE(picker.locateId(2));
+        picker.BitBtn3->click();
+    });
+    QTest::keyClick(w.Edit2, Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("ARKA KASA"), w.Edit8->text());
+    whenShown<TFormCariStokGoster>([](TFormCariStokGoster& picker) {
+        ASSERT_TRUE(picker.locateId(2));
+        picker.BitBtn2->click(); // "Sil", answered OK
+        picker.reject();
+    });
+    QTest::mouseClick(w.Edit8, Qt::LeftButton);
+    EXPECT_EQ(0, scalar("select count(*) from Kasa where ID=2"));
+    EXPECT_TRUE(w.Edit2->text().isEmpty());
+    EXPECT_TRUE(w.Edit8->text().isEmpty());
+    messages.clear();
+    w.PageControl1->setCurrentIndex(TFormOdeme::PageNakit);
+    runPosting(db(), [&] { w.BitBtn2->click(); });
+    EXPECT_EQ(QStringList{PaymentText::NoCashBox}, messages);
+    EXPECT_EQ(0, scalar("select count(*) from KasaData"));
+}
+
+TEST_F(PaymentWindowTest, AProducerNetIsBookedAsItsSaveRoundsIt)
+{
+    DocumentPaymentRequest producer;
+    producer.caller = QStringLiteral("FormMustahsil");
+    producer.state = NewDocumentState(1, 11);
+    producer.code = 11;
+    producer.amount = Money::fromUnits(1000250); // 100,025
+    producer.cariId = Customer;
+    producer.unvan = QStringLiteral("ALİ VELİ");
+    Money booked;
+    whenShown<TFormOdeme>([&booked](TFormOdeme& w) {
+        booked = w.booking().amount;
+        w.BitBtn1->click();
+    });
+    const DocumentPaymentResult result = payments->OpenDocumentPaymentWindow(producer);
+    EXPECT_EQ(Money::fromParts(100, 2), booked) << "half to even";
+    EXPECT_FALSE(result.bookingFailed);
+    EXPECT_TRUE(result.status.isEmpty());
 }
