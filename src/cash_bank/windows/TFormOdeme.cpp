@@ -75,6 +75,7 @@ TFormOdeme::TFormOdeme(Shell& shell, const DocumentPaymentRequest& request, Inst
     layout->addWidget(title);
 
     PageControl1 = new QTabWidget(this);
+    PageControl1->setUsesScrollButtons(false); // every way of paying in sight
     const char* const captions[] = {"Nakit", "Kredi Kartı", "Havale-Eft", "Çek", "Senet", "Nakit-K.Kartı"};
     for (int p = PageNakit; p <= PageParcali; ++p)
         PageControl1->addTab(makePage(Page(p)), QString::fromUtf8(captions[p]));
