@@ -1,13 +1,16 @@
 #include "ui/WindowParts.h"
 
+#include "reports/ListReportPrinter.h"
 #include "session/Session.h"
 #include "store/CardText.h"
 #include "store/DescriptionTemplates.h"
 #include "store/Values.h"
 #include "ui/Gradient.h"
+#include "ui/Messages.h"
 #include "ui/Shell.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -370,10 +373,15 @@ DateTimeRow AddDateTimeRow(QGridLayout& grid, int row, QWidget* parent, const QS
     return r;
 }
 
+namespace {
+const char* const DescriptionBoxProperty = "voucherDescription";
+} // namespace
+
 DescriptionRows AddDescriptionRows(QGridLayout& grid, int row, QWidget* parent)
 {
     DescriptionRows rows;
     rows.box = new QLineEdit(parent);
+    rows.box->setProperty(DescriptionBoxProperty, true);
     rows.editorButton = PlainButton(QStringLiteral("..."), parent);
     rows.editorButton->setToolTip(QStringLiteral("Açıklamayı Gör"));
     grid.addWidget(new QLabel(QStringLiteral("Açıklama :"), parent), row, 0);
@@ -382,6 +390,35 @@ DescriptionRows AddDescriptionRows(QGridLayout& grid, int row, QWidget* parent)
     rows.saveAsTemplate = new QCheckBox(QStringLiteral("Bu Açıklamayı Şablon Olarak Kaydet"), parent);
     grid.addWidget(rows.saveAsTemplate, row + 1, 1, 1, 3);
     return rows;
+}
+
+bool RefusedVoucherKey(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (watched->property(DescriptionBoxProperty).toBool())
+        return typed == QLatin1String("'") || typed == QLatin1String("!");
+    if (qobject_cast<QDateTimeEdit*>(watched))
+        return !typed.isEmpty() && typed.at(0).isPrint();
+    return false;
+}
+
+void PreviewVoucherReceipt(Shell& shell, QPushButton* button, QWidget* parent, const std::function<bool()>& mayGoOn,
+                           const std::function<ListReport()>& report, const QString& errorTag)
+{
+    if (!MayPrint(shell.session().currentUser()))
+        return;
+    shell.session().LoadSettingsRecord();
+    if (!mayGoOn())
+        return;
+    button->setEnabled(false);
+    try {
+        previewListReport(report(), parent, [](QDialog& d) { return ExecModal(d); });
+    } catch (const std::exception& e) {
+        shell.ReportError(errorTag, e);
+    }
+    button->setEnabled(true);
 }
 
 TemplateList MakeTemplateList(QWidget* parent)
@@ -398,6 +435,22 @@ TemplateList MakeTemplateList(QWidget* parent)
     list.sortAll = new QAction(QStringLiteral("Hepsini Sırala"), grid);
     grid->addAction(list.sortAll);
     return list;
+}
+
+TemplatePanel AddTemplatePanel(QBoxLayout& layout, QWidget* parent, Shell& shell)
+{
+    TemplatePanel t;
+    t.panel = new GradientPanel(parent);
+    t.panel->setSettings(&shell.session().ini(), [&shell](const QString& text) { shell.ReportError(text); });
+    t.panel->setFixedWidth(290);
+    layout.addWidget(t.panel);
+    auto* column = new QVBoxLayout(t.panel);
+    t.list = MakeTemplateList(t.panel);
+    column->addWidget(t.list.grid);
+    t.deleteButton = PlainButton(QStringLiteral("Açıklamayı Sil"), t.panel);
+    t.deleteButton->setToolTip(QStringLiteral("İhtiyaç fazlası Açıklamayı Siliniz."));
+    column->addWidget(t.deleteButton);
+    return t;
 }
 
 void ShowTemplates(QTableWidget& grid, const std::vector<DescriptionTemplate>& rows)

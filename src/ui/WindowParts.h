@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -16,6 +17,7 @@ class QEvent;
 class QGridLayout;
 class QKeySequence;
 class QLineEdit;
+class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -25,7 +27,10 @@ class QWidget;
 namespace ferlo {
 
 struct DescriptionTemplate;
+class GradientPanel;
 class Session;
+class Shell;
+struct ListReport;
 
 // Pieces that several windows build or handle the same way.
 
@@ -150,6 +155,20 @@ struct DescriptionRows {
 // "Açıklamayı Gör") in column 4; on the next row the template tick box.
 DescriptionRows AddDescriptionRows(QGridLayout& grid, int row, QWidget* parent);
 
+// The keys a voucher's boxes refuse: a description box (of
+// AddDescriptionRows) takes no apostrophe and no exclamation mark, a date or
+// time picker no typed character (dates are picked). For a voucher window's
+// event filter: true when `event` is such a key press on `watched` (to be
+// dropped).
+bool RefusedVoucherKey(QObject* watched, QEvent* event);
+
+// "Makbuz": a voucher's receipt `report` in the report preview. Without the
+// printing right nothing happens; the settings record is read again and
+// `mayGoOn` (the amount check) may stop it; `button` is disabled while the
+// preview is open; an error goes to the report as `errorTag` + its text.
+void PreviewVoucherReceipt(Shell& shell, QPushButton* button, QWidget* parent, const std::function<bool()>& mayGoOn,
+                           const std::function<ListReport()>& report, const QString& errorTag);
+
 // The list of saved descriptions beside a voucher.
 struct TemplateList {
     QTableWidget* grid = nullptr; // "Kayıtlı Şablon Açıklamalar", one row a template
@@ -158,6 +177,17 @@ struct TemplateList {
 
 // A read-only one-column list, a whole row selected at a time.
 TemplateList MakeTemplateList(QWidget* parent);
+
+// The panel beside a voucher's pages: painted with the gradient, the
+// template list over "Açıklamayı Sil" (tip "İhtiyaç fazlası Açıklamayı
+// Siliniz.").
+struct TemplatePanel {
+    GradientPanel* panel = nullptr;
+    TemplateList list;
+    QPushButton* deleteButton = nullptr;
+};
+// Builds it and adds it to `layout`.
+TemplatePanel AddTemplatePanel(QBoxLayout& layout, QWidget* parent, Shell& shell);
 
 // Fills the list with `rows` (each keeps its template ID in Qt::UserRole) and
 // makes the first row current. The list is hidden while it fills.

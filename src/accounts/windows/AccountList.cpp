@@ -107,6 +107,14 @@ void ShowAccount(Shell& shell, qint64 cariId)
     }
 }
 
+ListTab* VisibleAccountList(Shell& shell)
+{
+    ListTab* list = shell.list(QString::fromLatin1(AccountListName));
+    if (!list || shell.activeList() != list || shell.currentTab() != Shell::TabCari)
+        return nullptr;
+    return list;
+}
+
 void DeleteCurrentAccount(Shell& shell, ListTab& list)
 {
     const qint64 id = list.currentId();

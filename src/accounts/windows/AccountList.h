@@ -22,4 +22,8 @@ void DeleteCurrentAccount(Shell& shell, ListTab& list);
 // "Tümü" back to the whole list on the same account.
 void ShowAccount(Shell& shell, qint64 cariId);
 
+// The account list when it is the visible list of the main window; null
+// otherwise.
+ListTab* VisibleAccountList(Shell& shell);
+
 } // namespace ferlo

@@ -37,15 +37,6 @@ void setBase(QWidget* box, const QColor& colour)
     box->setPalette(p);
 }
 
-// The account list of the main window, when it is the visible list.
-ListTab* visibleAccountList(Shell& shell)
-{
-    ListTab* list = shell.list(QString::fromLatin1(AccountListName));
-    if (!list || shell.activeList() != list || shell.currentTab() != Shell::TabCari)
-        return nullptr;
-    return list;
-}
-
 } // namespace
 
 // --- the window ---------------------------------------------------------------
@@ -259,7 +250,7 @@ void TForm2::twinSearch(const QString& text)
     // An existing account is seen before a twin is made.
     const BoundSql search = BuildAccountListQuery(QStringLiteral("Ünvana Göre"), QStringLiteral("İç Kısmında Ara"),
                                                   QStringLiteral("Tümü"), QStringLiteral("Tümü"), TrimCardText(text));
-    if (ListTab* list = visibleAccountList(shell()))
+    if (ListTab* list = VisibleAccountList(shell()))
         list->narrow(search, true);
     if (m_pickerSearch)
         m_pickerSearch(search);

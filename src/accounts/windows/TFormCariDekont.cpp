@@ -3,7 +3,6 @@
 #include "accounts/windows/AccountChecks.h"
 #include "accounts/windows/AccountList.h"
 #include "accounts/windows/AccountPicker.h"
-#include "reports/ListReportPrinter.h"
 #include "session/Session.h"
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
@@ -152,18 +151,11 @@ TFormCariDekont::TFormCariDekont(Shell& shell, QWidget* parent) : QDialog(parent
     virman->addLayout(virmanButtons, 7, 0, 1, 5);
 
     // --- template panel -------------------------------------------------
-    Panel3 = new GradientPanel(this);
-    Panel3->setSettings(&shell.session().ini(), [this](const QString& text) { m_shell.ReportError(text); });
-    Panel3->setFixedWidth(290);
-    outer->addWidget(Panel3);
-    auto* templates = new QVBoxLayout(Panel3);
-    const TemplateList templateList = MakeTemplateList(Panel3);
-    DBGrid1 = templateList.grid;
-    MenuHepsiniSirala = templateList.sortAll;
-    templates->addWidget(DBGrid1);
-    BitBtn6 = PlainButton(QStringLiteral("Açıklamayı Sil"), Panel3);
-    BitBtn6->setToolTip(QStringLiteral("İhtiyaç fazlası Açıklamayı Siliniz."));
-    templates->addWidget(BitBtn6);
+    const TemplatePanel templatePanel = AddTemplatePanel(*outer, this, shell);
+    Panel3 = templatePanel.panel;
+    DBGrid1 = templatePanel.list.grid;
+    MenuHepsiniSirala = templatePanel.list.sortAll;
+    BitBtn6 = templatePanel.deleteButton;
 
     // --- handlers -------------------------------------------------------
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -216,19 +208,7 @@ void TFormCariDekont::setDueDate(const std::optional<QDate>& date)
 
 bool TFormCariDekont::CheckAmount()
 {
-    switch (CheckSlipAmount(amount())) {
-    case AmountCheckResult::Empty:
-        Information(AccountSlipText::AmountEmpty, this);
-        return false;
-    case AmountCheckResult::Zero:
-        return Confirm(AccountSlipText::AmountZeroQuestion, this);
-    case AmountCheckResult::Negative:
-        Warning(AccountSlipText::AmountNegative, this);
-        return false;
-    case AmountCheckResult::Ok:
-        break;
-    }
-    return true;
+    return ConfirmSlipAmount(amount(), this);
 }
 
 AccountSlip TFormCariDekont::slipOfPage() const
@@ -386,18 +366,9 @@ ListReport TFormCariDekont::receiptReport(bool thermal) const
 
 void TFormCariDekont::previewReceipt(QPushButton* button, bool thermal, const QString& errorTag)
 {
-    if (!MayPrint(m_shell.session().currentUser()))
-        return;
-    m_shell.session().LoadSettingsRecord();
-    if (!CheckAmount())
-        return;
-    button->setEnabled(false);
-    try {
-        previewListReport(receiptReport(thermal), this, [](QDialog& d) { return ExecModal(d); });
-    } catch (const std::exception& e) {
-        m_shell.ReportError(errorTag, e);
-    }
-    button->setEnabled(true);
+    PreviewVoucherReceipt(
+        m_shell, button, this, [this] { return CheckAmount(); }, [this, thermal] { return receiptReport(thermal); },
+        errorTag);
 }
 
 void TFormCariDekont::BitBtn19Click()
@@ -568,17 +539,10 @@ bool TFormCariDekont::eventFilter(QObject* watched, QEvent* event)
     // Escape cancels once the key is released.
     if (TakeEscapeOnRelease(event, [this] { cancel(); }))
         return true;
-    if (event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        // Descriptions drop the apostrophe and the exclamation mark.
-        if ((watched == Edit1 || watched == Edit4) && (typed == QLatin1String("'") || typed == QLatin1String("!")))
-            return true;
-        // Dates and times are picked, never typed.
-        const bool picker = watched == DateTimePicker1 || watched == DateTimePicker2 || watched == DateTimePicker3
-                            || watched == DateTimePicker4 || watched == DateTimePicker5;
-        if (picker && !typed.isEmpty() && typed.at(0).isPrint())
-            return true;
-    }
+    // Descriptions drop the apostrophe and the exclamation mark; dates and
+    // times are picked, never typed.
+    if (RefusedVoucherKey(watched, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

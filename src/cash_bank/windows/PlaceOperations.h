@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cash_bank/CashBankLedger.h"
+#include "store/Money.h"
 
 #include <QString>
 #include <functional>
@@ -44,6 +45,21 @@ void OpenCashSlip(Shell& shell, const QString& column, const QString& kind, cons
                   SlipOperation operation, qint64 rowId = 0);
 void OpenBankSlip(Shell& shell, const QString& column, const QString& kind, const QString& mode,
                   SlipOperation operation, qint64 rowId = 0);
+
+// The receipts printed after a new account-page voucher (asked "Yazıcı
+// Hazır Mı ?" when the settings record's MakbuzYaz is 0): a collection
+// ("Giren") and a payment ("Cikan") of `amount` by account `cariId`, read
+// after the voucher was committed. The account-statement windows install
+// them; unset, nothing is printed.
+class VoucherReceipts {
+public:
+    virtual ~VoucherReceipts() = default;
+    virtual void PrintCollectionReceipt(Shell& shell, qint64 cariId, Money amount) = 0;
+    virtual void PrintPaymentReceipt(Shell& shell, qint64 cariId, Money amount) = 0;
+};
+// The receipts the vouchers print through (not owned); null: none.
+void SetVoucherReceipts(VoucherReceipts* receipts);
+VoucherReceipts* InstalledVoucherReceipts();
 
 // Where the money lists lead into the cheque and instalment windows, which
 // fill these when they are installed; unset, the step does nothing (and its
