@@ -50,6 +50,9 @@ void OpenBankSlip(Shell& shell, const QString& column, const QString& kind, cons
 // button stays disabled).
 struct PaperLinks {
     std::function<void(qint64 kod)> goToCheque;          // GoToCheque: the paper of a code
+    // GoToCheque by a document's code: the paper taken for the document
+    // (its own Kod is 0 like every such paper's).
+    std::function<void(qint64 fistKod)> goToDocumentCheque;
     std::function<void(qint64 fistKod)> goToInstalment;  // GoToInstalment: a document's plan
     // The cheque list's delete of a paper (its settlement undone), asked by
     // a settlement row's delete; true when it went ahead.
