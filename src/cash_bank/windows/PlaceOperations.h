@@ -53,7 +53,9 @@ struct PaperLinks {
     // GoToCheque by a document's code: the paper taken for the document
     // (its own Kod is 0 like every such paper's).
     std::function<void(qint64 fistKod)> goToDocumentCheque;
-    std::function<void(qint64 fistKod)> goToInstalment;  // GoToInstalment: a document's plan
+    // GoToInstalment: the plan of an instalment code (a document's code, a
+    // settlement row's TaksitlerKod).
+    std::function<void(qint64 kod)> goToInstalment;
     // The cheque list's delete of a paper (its settlement undone), asked by
     // a settlement row's delete; true when it went ahead.
     std::function<bool(qint64 cekSenetId)> deleteChequeSettlement;
