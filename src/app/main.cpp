@@ -1,5 +1,6 @@
 #include "accounts/windows/AccountList.h"
 #include "app/windows/MainWindow.h"
+#include "cash_bank/windows/PlaceMovementActions.h"
 #include "cash_bank/windows/TFormOdeme.h"
 #include "platform/ProgramFolder.h"
 #include "quick_sale/CampaignBundles.h"
@@ -47,7 +48,10 @@ int main(int argc, char* argv[])
     // is paid or collected in the payment window.
     ferlo::CampaignBundles bundles([&mainWindow]() -> ferlo::Database& { return *mainWindow.session().db(); });
     ferlo::PaymentWindows payments(mainWindow);
-    ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{&payments, &bundles});
+    const std::shared_ptr<ferlo::InvoiceListLinks> invoiceLinks =
+        ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{&payments, &bundles});
+    if (invoiceLinks)
+        ferlo::LinkCashBankToInvoices(mainWindow, *invoiceLinks);
     ferlo::LinkStockListsToDocuments(mainWindow, *stockLists);
     ferlo::InstallQuickSaleTab(mainWindow);
     if (!mainWindow.FormCreate())

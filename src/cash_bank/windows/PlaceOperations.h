@@ -66,7 +66,12 @@ VoucherReceipts* InstalledVoucherReceipts();
 // button stays disabled).
 struct PaperLinks {
     std::function<void(qint64 kod)> goToCheque;          // GoToCheque: the paper of a code
-    std::function<void(qint64 fistKod)> goToInstalment;  // GoToInstalment: a document's plan
+    // GoToCheque by a document's code: the paper taken for the document
+    // (its own Kod is 0 like every such paper's).
+    std::function<void(qint64 fistKod)> goToDocumentCheque;
+    // GoToInstalment: the plan of an instalment code (a document's code, a
+    // settlement row's TaksitlerKod).
+    std::function<void(qint64 kod)> goToInstalment;
     // The cheque list's delete of a paper (its settlement undone), asked by
     // a settlement row's delete; true when it went ahead.
     std::function<bool(qint64 cekSenetId)> deleteChequeSettlement;
