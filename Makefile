@@ -39,3 +39,4 @@ bench: build
 	./$(BUILD)/bench/document_window_bench
 	./$(BUILD)/bench/search_bench
 	./$(BUILD)/bench/till_bench
+	./$(BUILD)/bench/place_list_bench

@@ -50,6 +50,9 @@ void OpenBankSlip(Shell& shell, const QString& column, const QString& kind, cons
 // button stays disabled).
 struct PaperLinks {
     std::function<void(qint64 kod)> goToCheque;          // GoToCheque: the paper of a code
+    // GoToCheque by a document's code: the papers a document was paid with
+    // (their money rows carry CekSenKod 0).
+    std::function<void(qint64 fistKod)> goToChequeOfDocument;
     std::function<void(qint64 fistKod)> goToInstalment;  // GoToInstalment: a document's plan
     // The cheque list's delete of a paper (its settlement undone), asked by
     // a settlement row's delete; true when it went ahead.
