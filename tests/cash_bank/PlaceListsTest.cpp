@@ -217,5 +217,10 @@ TEST_F(PlaceListsTest, FirstPagesAreReadInOrderFromAnIndex)
             EXPECT_FALSE(plan.join(' ').contains(QLatin1String("TEMP B-TREE")));
             EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("SEARCH TABLE %1 USING INDEX Hiz").arg(QLatin1String(l.table))));
         }
+        // The totals line of a place still sums from the narrow index of
+        // its amounts, without reading the rows.
+        const QStringList sums = test::queryPlan(
+            db(), aggregateOver(PlaceMovementList(l.ledger, 1), QStringLiteral("sum(\"Giren\"),sum(\"Cikan\")")));
+        EXPECT_TRUE(sums.join(' ').contains(QLatin1String("COVERING INDEX"))) << sums.join(" | ").toStdString();
     }
 }
