@@ -40,3 +40,4 @@ bench: build
 	./$(BUILD)/bench/search_bench
 	./$(BUILD)/bench/till_bench
 	./$(BUILD)/bench/daily_income_bench
+	./$(BUILD)/bench/place_list_bench

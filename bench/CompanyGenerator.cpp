@@ -132,6 +132,14 @@ Database& CachedGeneratedCompany(const QString& folder, const QString& name, con
     return *it->second;
 }
 
+const QStringList& PlaceDescriptions()
+{
+    static const QStringList descriptions = {QStringLiteral("KİRA ÖDEMESİ"), QStringLiteral("ELEKTRİK FATURASI"),
+                                             QStringLiteral("PERSONEL MAAŞI"), QStringLiteral("GÜNLÜK SATIŞ"),
+                                             QStringLiteral("TEDARİKÇİ ÖDEMESİ")};
+    return descriptions;
+}
+
 QString generatedBarcode(qint64 n)
 {
     const QString body = QStringLiteral("869") + QString::number(n).rightJustified(9, QLatin1Char('0'));
@@ -159,11 +167,17 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
         q.bind(":AlisFiyati", price).bind(":SatisFiyati", price + price).bind(":Barkod", generatedBarcode(i + 1));
         q.exec();
     });
-    const int boxes = o.movements > 0 ? std::max(1, o.cashBoxes) : 0;
+    const int boxes = o.movements > 0 || o.placeMovements > 0 ? std::max(1, o.cashBoxes) : 0;
+    const int banks = o.placeMovements > 0 ? boxes : 0;
     inTransaction(db, o, [&] {
         for (int i = 2; i <= boxes; ++i) {
             Query q = db.query("insert into Kasa (Tarih,KasaAdi) values (:Tarih,:KasaAdi)");
             q.bind(":Tarih", today).bind(":KasaAdi", QStringLiteral("KASA%1").arg(i));
+            q.exec();
+        }
+        for (qint64 i = db.scalarInt("select count(*) from Banka") + 1; i <= banks; ++i) {
+            Query q = db.query("insert into Banka (Tarih,BankaAdi) values (:Tarih,:BankaAdi)");
+            q.bind(":Tarih", today).bind(":BankaAdi", QStringLiteral("BANKA%1").arg(i));
             q.exec();
         }
     });
@@ -201,6 +215,27 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
         q.exec();
     });
 
+    const QStringList& descriptions = PlaceDescriptions();
+    inBatches(db, o, o.placeMovements, [&](int i) {
+        const QDate day = today.addDays(-int(random() % 1000));
+        const QString aciklama = descriptions[i % descriptions.size()];
+        const qint64 place = 1 + qint64((i / descriptions.size()) % boxes);
+        const bool in = i % 2 == 0;
+        for (const char* sql : {in ? "insert into KasaData (Tarih,Saat,Tur,Aciklama,Giren,KasaID) values "
+                                     "(:Tarih,:Saat,'Giriş',:Aciklama,:Tutar,:Yer)"
+                                   : "insert into KasaData (Tarih,Saat,Tur,Aciklama,Cikan,KasaID) values "
+                                     "(:Tarih,:Saat,'Çıkış',:Aciklama,:Tutar,:Yer)",
+                                in ? "insert into BankaData (Tarih,Saat,Tur,Aciklama,Giren,BankaID) values "
+                                     "(:Tarih,:Saat,'Giriş',:Aciklama,:Tutar,:Yer)"
+                                   : "insert into BankaData (Tarih,Saat,Tur,Aciklama,Cikan,BankaID) values "
+                                     "(:Tarih,:Saat,'Çıkış',:Aciklama,:Tutar,:Yer)"}) {
+            Query q = db.query(sql);
+            q.bind(":Tarih", day).bind(":Saat", now).bind(":Aciklama", aciklama).bind(":Tutar", amount());
+            q.bind(":Yer", place);
+            q.exec();
+        }
+    });
+
     // Every stored total from its ledger.
     inTransaction(db, o, [&] {
         for (int i = 0; i < o.accounts; ++i)
@@ -209,6 +244,8 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
             RecomputeStockQuantities(db, firstStock + i);
         for (int i = 1; i <= boxes; ++i)
             RecomputeCashBoxBalance(db, i);
+        for (int i = 1; i <= banks; ++i)
+            RecomputeBankBalance(db, i);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -17,6 +18,11 @@ struct GeneratorOptions {
     int movements = 0; // rows in each ledger: Data over the accounts, StokData
                        // over the stock cards, KasaData over the cash boxes
     int cashBoxes = 100; // cash boxes the cash rows are spread over (when movements > 0)
+    // Rows in each of KasaData and BankaData as the cash-box and bank lists
+    // see them: spread over `cashBoxes` boxes and as many bank accounts,
+    // dated over the last 1,000 days (today's about one in a thousand),
+    // each with a description from a short list (PlaceDescriptions).
+    int placeMovements = 0;
     quint32 seed = 20261212;
     int batchSize = 50000; // rows per transaction
     // Called after each committed transaction; an exception from it stops
@@ -56,6 +62,10 @@ Database& CachedGeneratedCompany(const QString& folder, const QString& name, con
 // The folder of the generated files of a benchmark program (set by its
 // main, BenchMain.cpp).
 const QString& BenchDataFolder();
+
+// The descriptions of the placeMovements rows, in turn: each begins a fifth
+// of a place's rows.
+const QStringList& PlaceDescriptions();
 
 // The barcode of the n-th generated stock card (n from 1): "869" followed by
 // nine digits and the GS1 check digit.

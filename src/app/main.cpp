@@ -1,6 +1,7 @@
 #include "accounts/windows/AccountList.h"
 #include "app/windows/MainWindow.h"
 #include "cash_bank/windows/PlaceMovementActions.h"
+#include "cash_bank/windows/PlaceTabs.h"
 #include "cash_bank/windows/TFormOdeme.h"
 #include "platform/ProgramFolder.h"
 #include "quick_sale/CampaignBundles.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     ferlo::TForm1 mainWindow(options);
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow);
+    ferlo::InstallCashBankTabs(mainWindow);
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
     // The till's bundles expand in the document window too; a saved invoice
     // is paid or collected in the payment window.

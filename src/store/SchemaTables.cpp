@@ -584,6 +584,17 @@ const std::vector<Index>& speedIndexes()
         {"HizKasaDataFistKod", "KasaData", {"FistKod"}},
         {"HizBankaDataFistKod", "BankaData", {"FistKod"}},
         {"HizCekSenetFistKod", "CekSenet", {"FistKod"}},
+        // The cash-box and bank lists: one place's rows in the order of
+        // their ID (an index keeps its rows in ID order after its columns),
+        // so that a page, also of a description search, is read without
+        // sorting the place's rows; one day's rows of every place likewise;
+        // and the rows of a cheque or note the go-to looks for.
+        {"HizKasaDataKasaSira", "KasaData", {"KasaID"}},
+        {"HizBankaDataBankaSira", "BankaData", {"BankaID"}},
+        {"HizKasaDataTarih", "KasaData", {"Tarih"}},
+        {"HizBankaDataTarih", "BankaData", {"Tarih"}},
+        {"HizKasaDataCekSenKod", "KasaData", {"CekSenKod"}},
+        {"HizBankaDataCekSenKod", "BankaData", {"CekSenKod"}},
         // The account list's count and totals, and the debit and credit
         // sums of active and passive accounts, read from this narrow index
         // instead of the wide account rows. Bakiye leads: the list's

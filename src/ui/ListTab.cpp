@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -248,6 +249,15 @@ void ListTab::enter()
     stale = false;
     m_layout->load(m_shell.session().ini(), m_grid, [this](const QString& t) { m_shell.ReportError(t); });
     reload();
+}
+
+void ListTab::showSubTab()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            tabs->setCurrentWidget(this);
+            return;
+        }
 }
 
 void ListTab::reload()
@@ -490,7 +500,7 @@ ListReport ListTab::buildReport() const
     const ListReportSpec& definition = *m_spec.report;
     ListReport report;
     report.title = definition.title;
-    report.heading = definition.heading;
+    report.heading = definition.headingOf ? definition.headingOf() : definition.heading;
     report.showRowCount = definition.rowCount;
     if (definition.block)
         for (const auto& [label, value] : definition.block())

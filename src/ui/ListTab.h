@@ -43,6 +43,9 @@ struct ListFilter {
 struct ListReportSpec {
     QString title;
     QString heading;
+    // The heading as the report is made (the name of the place a list
+    // shows); empty: `heading`.
+    std::function<QString()> headingOf;
     struct Column {
         QString caption;
         QByteArray field;
@@ -164,6 +167,8 @@ public:
 
     // Entering the list's tab: a stale list (without a kept search) loads.
     void enter();
+    // Makes the list the shown page of the sub-tabs it sits in (if any).
+    void showSubTab();
     // The reload button: the whole list, normal colour, totals hidden.
     void reload();
     // The filter bar's search, at once; the whole list when the bar holds no

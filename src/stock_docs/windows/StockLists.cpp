@@ -28,7 +28,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QToolButton>
 
 namespace ferlo {
@@ -58,21 +57,6 @@ std::function<QString(const Quantity&)> sumsWithSharedUnit(StockLists& lists, Li
         const ListTab* tab = lists.*list;
         return q.toDisplay(tab ? SharedUnit(*lists.shell().session().db(), tab->model()->query()) : QString());
     };
-}
-
-// The sub-tab widget a list sits in.
-QTabWidget* tabsOf(ListTab* list)
-{
-    for (QWidget* w = list->parentWidget(); w; w = w->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(w))
-            return tabs;
-    return nullptr;
-}
-
-void showSubTab(ListTab* list)
-{
-    if (QTabWidget* tabs = tabsOf(list))
-        tabs->setCurrentWidget(list);
 }
 
 std::vector<ListColumn> accountColumns()
@@ -434,7 +418,7 @@ StockLists* InstallStockLists(Shell& shell)
     s.OpenAccount = stock.addAction(QStringLiteral("Stok Hesabını Aç"), QStringLiteral("Stok Hesabını Aç   F5"),
                                     [&stock, &account] {
                                         if (ListTab::hasRows(stock))
-                                            showSubTab(&account);
+                                            account.showSubTab();
                                     },
                                     false);
     // The menu's "Ekle" clicks the new-card button.
@@ -495,7 +479,7 @@ StockLists* InstallStockLists(Shell& shell)
         true, "go-jump");
     s.ToolButton116->setEnabled(false);
     s.BackToStock = account.addAction(QStringLiteral("Stok Ekranına Dön"), QStringLiteral("Stok Ekranına Dön   F5"),
-                                      [&stock] { showSubTab(&stock); }, false);
+                                      [&stock] { stock.showSubTab(); }, false);
     // The menu's go-to clicks the go-to button and is enabled with it.
     s.GoToDocumentItem = account.addAction(QStringLiteral("Fatura/Irsaliye Kaydına Git"),
                                            QStringLiteral("Fatura/Irsaliye Kaydına Git   Ctrl + G"),
