@@ -1,10 +1,13 @@
 #include "cash_bank/windows/TFormPlaceDekont.h"
 
+#include "cash_bank/windows/PlaceTabs.h"
+
 #include "accounts/AccountVoucher.h"
 #include "accounts/windows/AccountChecks.h"
 #include "accounts/windows/AccountPicker.h"
 #include "cash_bank/windows/PlaceOperations.h"
 #include "cash_bank/windows/PlacePickers.h"
+#include "cash_bank/windows/PlaceTabs.h"
 #include "session/Session.h"
 #include "store/Database.h"
 #include "store/DescriptionTemplates.h"
@@ -12,6 +15,7 @@
 #include "ui/AmountBox.h"
 #include "ui/DescriptionEditor.h"
 #include "ui/Gradient.h"
+#include "ui/ListTab.h"
 #include "ui/Messages.h"
 #include "ui/Shell.h"
 
@@ -282,9 +286,24 @@ void TFormPlaceDekont::SaveClick()
         m_shell.ReportFailure(m_ledger == Ledger::Cash ? QStringLiteral("tfkdk_") : QStringLiteral("tfbdk_"), e, this);
         return;
     }
+    showSavedRow();
     if (!Edited && m_shown == VoucherPage::Account)
         printReceipt(v);
     accept();
+}
+
+void TFormPlaceDekont::showSavedRow()
+{
+    // The place's list, when it is the one in view, stands on the voucher:
+    // a new one is its last row, a changed one its own.
+    PlaceTabs* tabs = CashBankTabs(m_shell);
+    ListTab* list = tabs ? tabs->tab(m_ledger).place : nullptr;
+    if (!list || m_shell.activeList() != list)
+        return;
+    if (Edited)
+        list->selectId(Edited->rowId);
+    else
+        list->toLastRow();
 }
 
 void TFormPlaceDekont::printReceipt(const PlaceVoucher& saved)

@@ -100,6 +100,8 @@ private:
     void previewReceipt(QPushButton* button, bool thermal);
     // After a new account-page voucher: the receipt, when one is printed.
     void printReceipt(const PlaceVoucher& saved);
+    // The saved voucher's row in the place's list when that list is in view.
+    void showSavedRow();
 
     Shell& m_shell;
     Ledger m_ledger;

@@ -6,14 +6,18 @@
 #include "app/MainWindowFixture.h"
 
 #include "accounts/AccountLedger.h"
+#include "accounts/windows/AccountList.h"
 #include "cash_bank/windows/PlaceOperations.h"
+#include "cash_bank/windows/PlaceTabs.h"
 #include "cash_bank/windows/TFormPlaceDekont.h"
 #include "session/Session.h"
 #include "store/Posting.h"
 #include "ui/AmountBox.h"
+#include "ui/ListTab.h"
 #include "ui/Shell.h"
 #include "ui/TFormCariStokGoster.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPrintPreviewDialog>
@@ -371,4 +375,68 @@ TEST_F(VoucherWindow, TheReceiptButtonsPreviewUnderThePrintingRight)
     OpenBankSlip(*main, "Giren", "Gelen Havale/Eft", SlipMode::New, SlipOperation::GelenHavaleEft);
     EXPECT_TRUE(shown);
     EXPECT_EQ(0, db().scalarInt("select count(*) from BankaData")) << "a receipt writes nothing";
+}
+
+namespace {
+
+// The same, the cash tab installed: vouchers opened from its menu and rows
+// deleted from its list.
+class VoucherOnTheTab : public VoucherWindow {
+protected:
+    VoucherOnTheTab()
+    {
+        installLists = [this](TForm1& m) {
+            InstallAccountList(m);
+            tabs = InstallCashBankTabs(m);
+        };
+    }
+    PlaceTabs* tabs = nullptr;
+};
+
+} // namespace
+
+TEST_F(VoucherOnTheTab, ACollectionStandsOnItsNewRowAndDeletingATransfersEntryTakesBothRows)
+{
+    // An earlier row of KASA1 is the current one when the voucher opens.
+    runPosting(db(), [&] {
+        db().exec("insert into KasaData (Tarih,Saat,Tur,Giren,KasaID) values ('2026-01-02','09:00:00','Giriş',0,1)");
+    });
+    main->showMainTab(Shell::TabKasa);
+    ListTab* list = tabs->cash.place;
+    ASSERT_TRUE(list->selectId(db().scalarInt("select max(ID) from KasaData")));
+    confirmAnswer = false; // "Yazıcı Hazır Mı ?": no receipt
+    inVoucher([&](TFormPlaceDekont& w) {
+        pickerChooses(1);
+        click(w.current().partner);
+        typeNumber(w.current().amount, "250,50");
+        click(w.current().save);
+    });
+    tabs->cash.newEntry.at(SlipOperation::GelenHavaleEft)->trigger();
+    EXPECT_EQ(QStringLiteral("250,50"), money("select Kalan from Kasa where ID=1"));
+    EXPECT_EQ(QStringLiteral("-250,50"), money("select Bakiye from Cari where ID=1"));
+    EXPECT_EQ(db().scalarInt("select max(ID) from KasaData"), list->currentId()) << "the list stands on the voucher";
+
+    inVoucher([&](TFormPlaceDekont& w) {
+        pickerChooses(1);
+        click(w.current().place);
+        pickerChooses(2);
+        click(w.current().partner);
+        typeNumber(w.current().amount, "100");
+        click(w.current().save);
+    });
+    tabs->cash.newEntry.at(SlipOperation::VirmanCikisi)->trigger();
+    EXPECT_EQ(QStringLiteral("150,50"), money("select Kalan from Kasa where ID=1"));
+
+    // KASA2's list: its "Virman Girişi" deleted takes KASA1's row with it.
+    pickerChooses(2);
+    tabs->cash.picker->trigger();
+    ASSERT_TRUE(list->selectId(db().scalarInt("select ID from KasaData where Tur='Virman Girişi'")));
+    confirmAnswer = true;
+    messages.clear();
+    tabs->cash.remove->trigger();
+    EXPECT_EQ(QStringList{QStringLiteral("Kayıt Ve Bağlantılı Kayıtlar Silinecek ?")}, messages);
+    EXPECT_EQ(0, db().scalarInt("select count(*) from KasaData where Tur like 'Virman%'"));
+    EXPECT_EQ(QStringLiteral("250,50"), money("select Kalan from Kasa where ID=1"));
+    EXPECT_EQ(QStringLiteral("0,00"), money("select Kalan from Kasa where ID=2"));
+    EXPECT_FALSE(db().transaction().isActive());
 }
