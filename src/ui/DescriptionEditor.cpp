@@ -2,12 +2,10 @@
 
 #include "ui/Messages.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ferlo {
@@ -27,21 +25,20 @@ const QString& SharedDescriptionText()
     return sharedText();
 }
 
-DescriptionEditor::DescriptionEditor(const QString& description, QWidget* parent) : QDialog(parent)
+DescriptionEditor::DescriptionEditor(const QString& description, QWidget* parent)
+    : GeneralWindow(QStringLiteral("AÇIKLAMA"), nullptr, parent)
 {
-    setWindowTitle(QStringLiteral("AÇIKLAMA"));
-    auto* layout = new QVBoxLayout(this);
-    Memo7 = new QPlainTextEdit(this);
+    auto* layout = new QVBoxLayout(page());
+    Memo7 = new QPlainTextEdit(page());
     Memo7->setPlainText(description);
     Memo7->installEventFilter(this);
     layout->addWidget(Memo7);
-    BitBtn3 = new QPushButton(QStringLiteral("Tamam"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Tamam"), page());
     BitBtn3->setAutoDefault(false);
     layout->addWidget(BitBtn3, 0, Qt::AlignRight);
     connect(BitBtn3, &QPushButton::clicked, this, &DescriptionEditor::BitBtn3Click);
-    resize(500, 220);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().width() / 2 - width() / 2, screen->geometry().height() / 2 - height() / 2);
+    page()->resize(486, 206);
+    fitToPage();
 }
 
 void DescriptionEditor::BitBtn3Click()
@@ -58,13 +55,13 @@ bool DescriptionEditor::eventFilter(QObject* watched, QEvent* event)
         if (typed == QLatin1String("'") || typed == QLatin1String("!"))
             return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return GeneralWindow::eventFilter(watched, event);
 }
 
 std::optional<QString> ShowDescriptionEditor(const QString& description, QWidget* parent)
 {
     DescriptionEditor editor(description, parent);
-    if (ExecModal(editor) != QDialog::Accepted)
+    if (editor.run() != QDialog::Accepted)
         return std::nullopt;
     return editor.confirmedText();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/GeneralWindow.h"
+
 #include <QDialog>
 #include <QString>
 #include <optional>
@@ -13,7 +15,7 @@ namespace ferlo {
 // "AÇIKLAMA": a larger box for a voucher's description. "Tamam" keeps the
 // text without surrounding blanks, cut to 255 characters; an apostrophe or
 // an exclamation mark typed into it is ignored.
-class DescriptionEditor : public QDialog {
+class DescriptionEditor : public GeneralWindow {
     Q_OBJECT
 public:
     explicit DescriptionEditor(const QString& description, QWidget* parent = nullptr);

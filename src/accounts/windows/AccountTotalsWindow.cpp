@@ -9,12 +9,12 @@
 
 namespace ferlo {
 
-AccountTotalsWindow::AccountTotalsWindow(const AccountGroupTotals& t, QWidget* parent) : QDialog(parent)
+AccountTotalsWindow::AccountTotalsWindow(const AccountGroupTotals& t, const SettingsIni* ini, QWidget* parent)
+    : GeneralWindow(QStringLiteral("Genel Toplam"), ini, parent)
 {
-    setWindowTitle(QStringLiteral("Genel Toplam"));
-    auto* form = new QFormLayout(this);
+    auto* form = new QFormLayout(page());
     auto box = [&](const char* caption, const std::optional<Money>& value) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new QLineEdit(page());
         edit->setReadOnly(true);
         edit->setAlignment(Qt::AlignRight);
         if (value)
@@ -36,8 +36,9 @@ AccountTotalsWindow::AccountTotalsWindow(const AccountGroupTotals& t, QWidget* p
 void MenuItem40Click(Shell& shell)
 {
     try {
-        AccountTotalsWindow window(ReadAccountGroupTotals(*shell.session().db()), shell.mainWidget());
-        ExecModal(window);
+        AccountTotalsWindow window(ReadAccountGroupTotals(*shell.session().db()), &shell.session().ini(),
+                                   shell.mainWidget());
+        window.run();
     } catch (const std::exception& e) {
         shell.ReportError(QStringLiteral("1mi40c__"), e);
     }

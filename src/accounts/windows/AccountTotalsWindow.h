@@ -2,20 +2,22 @@
 
 #include "accounts/AccountLedger.h"
 
-#include <QDialog>
+#include "ui/GeneralWindow.h"
 
 class QLineEdit;
 
 namespace ferlo {
 
+class SettingsIni;
 class Shell;
 
 // "Genel Toplam": the debit and credit sums of active, passive and all
 // account cards and the balance of all, red when the company owes.
-class AccountTotalsWindow : public QDialog {
+class AccountTotalsWindow : public GeneralWindow {
     Q_OBJECT
 public:
-    explicit AccountTotalsWindow(const AccountGroupTotals& totals, QWidget* parent = nullptr);
+    explicit AccountTotalsWindow(const AccountGroupTotals& totals, const SettingsIni* ini = nullptr,
+                                 QWidget* parent = nullptr);
 
     QLineEdit* Edit6 = nullptr;  // active debit
     QLineEdit* Edit7 = nullptr;  // active credit
