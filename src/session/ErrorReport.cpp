@@ -1,21 +1,16 @@
 #include "session/ErrorReport.h"
 
+#include "session/ProgramAddresses.h"
 #include "session/ProgramInfo.h"
+#include "session/ServiceHttp.h"
 #include "session/SettingsIni.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
-#include <optional>
 #include <utility>
 
 namespace ferlo {
@@ -25,7 +20,6 @@ namespace {
 constexpr int MaxReportLength = 255;
 constexpr quint16 ReportKey = 61529;
 const char* const ReportToken = "pqowieurytpqowieur5038261947";
-const char* const ReportPath = "tarni/tarn_grbld.php";
 const char* const LocalLogName = "htlr.txt";
 
 // One "name=value" pair of a form body, the value percent-encoded so that
@@ -33,43 +27,6 @@ const char* const LocalLogName = "htlr.txt";
 QByteArray formField(const char* name, const QString& value)
 {
     return QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
-}
-
-// Posts `body` to `url` and returns the reply body, or nothing when the post
-// fails, the service answers with an error status, or `timeoutMs` passes.
-// The local event loop keeps the program's events flowing meanwhile.
-std::optional<QByteArray> postForm(const QUrl& url, const QByteArray& body, int timeoutMs)
-{
-    if (QCoreApplication::instance() == nullptr)
-        return std::nullopt;
-
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
-
-    QNetworkReply* reply = manager.post(request, body);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-        loop.quit();
-    });
-    if (!reply->isFinished()) {
-        timer.start(timeoutMs);
-        loop.exec();
-        timer.stop();
-    }
-
-    std::optional<QByteArray> result;
-    if (!timedOut && reply->isFinished() && reply->error() == QNetworkReply::NoError)
-        result = reply->readAll();
-    delete reply;
-    return result;
 }
 
 } // namespace
@@ -107,13 +64,22 @@ QString ErrorReporter::ReportServiceAddress() const
                                 QString::fromLatin1(ReportServiceKey), QString());
 }
 
-QByteArray ErrorReporter::formBody(const QString& text, const QString& date)
+QByteArray ServiceFormBody(const QString& message, const QString& date)
 {
-    const QString payload = QStringLiteral("7_") + QString::fromLatin1(ProgramVersion)
-                            + QStringLiteral("_RPR_") + text;
+    const QString payload = QStringLiteral("7_") + QString::fromLatin1(ProgramVersion) + QLatin1Char('_') + message;
     return formField("mrh", QString::fromLatin1(ReportToken)) + '&'
            + formField("gbldrm", ScrambleToHex(payload, ReportKey)) + '&'
            + formField("tr", date);
+}
+
+QString ServiceFormDate()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+QByteArray ErrorReporter::formBody(const QString& text, const QString& date)
+{
+    return ServiceFormBody(QStringLiteral("RPR_") + text, date);
 }
 
 bool ErrorReporter::ReportError(const QString& fullText, bool alreadyShown)
@@ -147,13 +113,11 @@ bool ErrorReporter::ReportError(const QString& fullText, bool alreadyShown)
         const QString base = ReportServiceAddress();
         if (base.isEmpty())
             return false;
-        const QUrl url(base + QString::fromLatin1(ReportPath));
-        if (!url.isValid())
-            return false;
-
-        const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-        const std::optional<QByteArray> reply = postForm(url, formBody(text, today), timeoutMs);
-        return reply && QString::fromUtf8(*reply).trimmed() == QStringLiteral("ok");
+        const QUrl url(base + QString::fromLatin1(FeedbackPath));
+        HttpOptions options;
+        options.timeoutMs = timeoutMs;
+        const HttpReply reply = HttpPostForm(url, formBody(text, ServiceFormDate()), options);
+        return reply.ok && QString::fromUtf8(reply.body).trimmed() == QStringLiteral("ok");
     } catch (...) {
         return false;
     }

@@ -18,6 +18,13 @@ QString ScrambleToHex(const QString& text, quint16 key);
 // The part of `text` before the first `c`, or the whole text without one.
 QString TextBeforeChar(QChar c, const QString& text);
 
+// The form body of a message to the maker's service (fields in order,
+// UTF-8, URL-encoded): mrh, the token; gbldrm, "7_" + version + "_" +
+// `message` scrambled; tr, `date`.
+QByteArray ServiceFormBody(const QString& message, const QString& date);
+// Today in the system's short date format: the tr field of a form body.
+QString ServiceFormDate();
+
 // settings.ini key that holds the report service's base address (an http
 // address ending in "/"). Empty (the default): reports are dropped.
 inline constexpr const char* ReportServiceSection = "RPR";
