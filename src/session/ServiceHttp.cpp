@@ -68,10 +68,10 @@ HttpReply run(Method method, const QUrl& url, const QByteArray& form, const Http
     }
 
     QString stopped; // why the download was given up by this side
+    qint64 received = 0;
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (sink) {
-        qint64 received = 0;
         QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
             if (!stopped.isEmpty())
                 return;
@@ -112,6 +112,9 @@ HttpReply run(Method method, const QUrl& url, const QByteArray& form, const Http
             result.error = QStringLiteral("write failed: ") + sink->errorString();
             return result;
         }
+        received += rest.size();
+        if (!rest.isEmpty() && progress)
+            progress(received, result);
     } else {
         result.body = rest;
     }

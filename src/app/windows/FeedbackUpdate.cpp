@@ -42,7 +42,8 @@ ServiceAccess DefaultServiceAccess(TForm1& main)
     ServiceAccess access;
     access.checkInternet = [&main] { return main.CheckInternetConnection(true); };
     access.serviceAddress = QString::fromLatin1(ServiceAddress);
-    // Asked now, while the file is still the one that runs.
+    // Asked now, while the file is still the one that runs; Qt keeps the
+    // answer, so the restart starts the new version from the same path.
     access.executable = QCoreApplication::applicationFilePath();
     access.http.timeoutMs = 30000;
     access.restart = [&main] {
@@ -286,6 +287,17 @@ void OpenProgramUpdate(TForm1& main, const ServiceAccess& access)
     } catch (const std::exception& e) {
         main.ReportError(QStringLiteral("1mi23"), e);
     }
+}
+
+void ShowUpdateMethods(QWidget* parent)
+{
+    Information(QStringLiteral(
+                    "Otomatik güncelleme de veya üst sekmede bulunan -Programı Güncelle- bölümünde sorun yaşıyorsanız "
+                    "öncelikle -Yedek- bölümünden programı yedekleyiniz. Kullandığınız programı KALDIRMADAN(uninstall) "
+                    "ve kurulu olduğu dizindeki hiçbir klasör veya dosyayı SİLMEDEN internet adresimize giderek "
+                    "kullandığınız programın aynısının kurulum dosyasını indiriniz, indirdiğiniz setup dosyasını "
+                    "çalıştırınız, setup dosyası gerekli kurulumu otomatik yapacaktır."),
+                parent);
 }
 
 void OpenProgramUpdate(TForm1& main)

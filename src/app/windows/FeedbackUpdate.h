@@ -92,6 +92,8 @@ private:
 };
 
 void OpenFeedbackPage(TForm1& main, const ServiceAccess& access, const QString& message);
+// "Güncelleme Yöntemleri": how to update by hand when the update fails.
+void ShowUpdateMethods(QWidget* parent);
 void OpenProgramUpdate(TForm1& main, const ServiceAccess& access);
 
 } // namespace ferlo

@@ -8,6 +8,7 @@
 #include "store/CompanyFile.h"
 #include "ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -315,6 +316,32 @@ TEST_F(FeedbackUpdateTest, UpdateOfflineShowsOnlyTheInternetMessage)
     EXPECT_EQ(0, service.connections);
     EXPECT_EQ(0, m_main->session().ini().ReadSettingInt("Guncelle", "den_ad", 0));
     EXPECT_EQ(OldProgram, installed());
+}
+
+TEST_F(FeedbackUpdateTest, TheInstalledUpdateRestartsWithoutTheCloseQuestion)
+{
+    QString started;
+    QStringList arguments;
+    m_main->session().startDetached = [&](const QString& program, const QStringList& args) {
+        started = program;
+        arguments = args;
+        return true;
+    };
+    const ServiceAccess access = DefaultServiceAccess(*m_main);
+    EXPECT_EQ(QCoreApplication::applicationFilePath(), access.executable);
+    EXPECT_TRUE(access.serviceAddress.startsWith(QLatin1String("https://")));
+    access.restart();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(access.executable, started);
+    EXPECT_TRUE(arguments.contains(QStringLiteral("--wait-lock")));
+}
+
+TEST_F(FeedbackUpdateTest, UpdateMethodsTellHowToUpdateByHand)
+{
+    ShowUpdateMethods(m_main.get());
+    ASSERT_EQ(1, messages.size());
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Otomatik güncelleme de veya üst sekmede bulunan")));
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("setup dosyası gerekli kurulumu otomatik yapacaktır.")));
 }
 
 TEST_F(FeedbackUpdateTest, DotsCountToNineThenStartAgain)
