@@ -33,6 +33,8 @@ enum Column {
 
 enum Combo { ComboField, ComboPosition, ComboStatus, ComboBalance };
 
+YearlyMovementsOpener yearlyMovementsOpener = nullptr;
+
 std::vector<ListColumn> accountColumns()
 {
     return {{"ID", "Cari No", ColumnFormat::Integer},
@@ -105,6 +107,11 @@ void ShowAccount(Shell& shell, qint64 cariId)
     } catch (const std::exception& e) {
         shell.ReportError(QStringLiteral("1gca_"), e);
     }
+}
+
+void SetYearlyMovementsOpener(YearlyMovementsOpener opener)
+{
+    yearlyMovementsOpener = opener;
 }
 
 ListTab* VisibleAccountList(Shell& shell)
@@ -268,6 +275,13 @@ ListTab* InstallAccountList(Shell& shell)
                     l.layoutState().changed = true;
                 },
                 false);
+    QAction* yearly = l.addAction(
+        QStringLiteral("Senelik &Hareketleri"), QStringLiteral("Senelik Hareketleri"),
+        [&shell, &l] {
+            if (yearlyMovementsOpener && l.currentId() > 0)
+                yearlyMovementsOpener(shell, l.currentId());
+        },
+        true, "x-office-calendar");
     // The account's money operations: the six vouchers.
     QMenu* money = l.popup->addMenu(QStringLiteral("Cari İşlemleri"));
     const std::pair<const char*, AccountSlipKind> vouchers[] = {
@@ -299,6 +313,7 @@ ListTab* InstallAccountList(Shell& shell)
     keys.add(context, QKeyCombination(ctrl, Qt::Key_D), [edit] { edit->trigger(); });
     keys.add(context, QKeyCombination(ctrl, Qt::Key_N), [note] { note->trigger(); });
     keys.add(context, QKeyCombination(ctrl, Qt::Key_S), [remove] { remove->trigger(); });
+    keys.add(context, QKeyCombination(ctrl, Qt::Key_G), [yearly] { yearly->trigger(); });
     keys.add(context, QKeyCombination(ctrl, Qt::Key_L), [showAll] {
         if (showAll->isEnabled())
             showAll->trigger();
