@@ -35,6 +35,7 @@ public:
     }
     void addPage(MainTab, QWidget*, std::function<void()>, std::function<void()>) override {}
     void RestartProgram() override {}
+    bool AskAdministratorPassword() override { return true; }
     ListTab* list(const QString& name) const override
     {
         for (ListTab* l : m_lists)

@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
 
     ferlo::TForm1 mainWindow(options);
     ferlo::InstallDocumentLists(mainWindow);
-    ferlo::InstallAccountList(mainWindow);
+    ferlo::InstallAccountList(mainWindow, mainWindow.accountListLinks());
     ferlo::InstallCashBankTabs(mainWindow);
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
     // The till's bundles expand in the document window too; a saved invoice

@@ -54,6 +54,9 @@ public:
     virtual KeyDispatcher& keys() = 0;
     // Closes the program and starts it again (the till after many sales).
     virtual void RestartProgram() = 0;
+    // The administrator password question; true when the action may go on
+    // (at once when no password is set).
+    virtual bool AskAdministratorPassword() = 0;
     virtual void ShowTimedNotification(int milliseconds, const QString& title, const QString& text) = 0;
     virtual NotificationPopup* notification() = 0;
 

@@ -9,14 +9,17 @@
 #include "store/Database.h"
 #include "store/Sequences.h"
 #include "ui/KeyDispatcher.h"
+#include "ui/ListCommands.h"
 #include "ui/Layouts.h"
 #include "ui/ListTab.h"
 #include "ui/Messages.h"
+#include "ui/WindowParts.h"
 #include "ui/Shell.h"
 
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -145,7 +148,7 @@ void DeleteCurrentAccount(Shell& shell, ListTab& list)
     }
 }
 
-ListTab* InstallAccountList(Shell& shell)
+ListTab* InstallAccountList(Shell& shell, AccountListLinks links)
 {
     ListSpec definition;
     definition.name = QString::fromLatin1(AccountListName);
@@ -163,6 +166,7 @@ ListTab* InstallAccountList(Shell& shell)
     definition.upperCaseSearch = true;
     definition.keepSearch = false;
     definition.openAtStart = true; // its row is the current account of the program
+    definition.firstLastRows = true;
     definition.reloadHint = QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L");
     definition.sorts = accountSorts();
     // The title and the balances without scrolling.
@@ -251,6 +255,22 @@ ListTab* InstallAccountList(Shell& shell)
         [&shell, &l] { DeleteCurrentAccount(shell, l); }, true, "edit-delete");
     QAction* showAll =
         l.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Cari Listesini Yeniden Yükle.  Ctrl + L"));
+    QAction* yearly = l.addAction(
+        QStringLiteral("Senelik &Hareketleri"), QStringLiteral("Senelik Hareketleri   Ctrl + G"),
+        [&l, open = links.openYearlyMovements] {
+            if (open && l.currentId() > 0)
+                open(l.currentId());
+        },
+        true, "view-calendar");
+    ShowShortcutInMenu(yearly, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_G)));
+    QAction* rates = l.addAction(QStringLiteral("Döviz Kuru"),
+                                 QStringLiteral("Türkiye Cumhuriyet Merkez Bankası Döviz Kurları"),
+                                 [open = links.openExchangeRates] {
+                                     if (open)
+                                         open();
+                                 },
+                                 true, "accessories-dictionary");
+    l.popup->removeAction(rates);
     l.addAction(QStringLiteral("Listeyi Topla"), QStringLiteral("Listeyi Topla"), [&shell] { MenuItem40Click(shell); },
                 false);
     l.addAction(QStringLiteral("Standart Kolon Ayarları"), QStringLiteral("Standart Kolon Ayarları  Ctrl + K"),
@@ -294,6 +314,14 @@ ListTab* InstallAccountList(Shell& shell)
                 OpenAccountVoucher(shell, kind);
         });
     }
+    money->addSeparator();
+    AddReceiptSwitches(shell, money);
+    l.firstRowAction->setText(QStringLiteral("&İlk Satıra Git"));
+    l.lastRowAction->setText(QStringLiteral("S&on Satıra Git"));
+    GuardColumnReset(shell, l, QStringLiteral("1mi52c__"));
+    QAction* exit = l.addAction(QStringLiteral("&Çıkış"), QStringLiteral("Çıkış   Ctrl + Q"),
+                                [&shell] { shell.mainWidget()->close(); }, false);
+    ShowShortcutInMenu(exit, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Q)));
     auto* reminder = new QAction(QStringLiteral("Yazı Büyüklüğü İçin   Ctrl + Fare Tekerlek"), &l);
     reminder->setEnabled(false);
     l.popup->addAction(reminder);

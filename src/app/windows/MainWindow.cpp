@@ -5,7 +5,6 @@
 #include "app/windows/TFormKullanicilar.h"
 #include "app/windows/TFormUye.h"
 #include "cheques_instalments/DueCheques.h"
-#include "platform/InternetState.h"
 #include "platform/SingleInstance.h"
 #include "session/Backup.h"
 #include "session/ProgramInfo.h"
@@ -104,25 +103,7 @@ void TForm1::buildWindow()
     // Every window of the program shows it, the login and first run too.
     QApplication::setWindowIcon(ProgramIcon());
 
-    QMenu* settingsMenu = menuBar()->addMenu(QStringLiteral("&Ayarlar"));
-    MenuItem12 = settingsMenu->addAction(QStringLiteral("İş Yeri Ünvanı"));
-    N66 = settingsMenu->addSeparator();
-    MenuItem49 = settingsMenu->addAction(QStringLiteral("Kullanıcılar"));
-    N17 = settingsMenu->addSeparator();
-    MenuItem32 = settingsMenu->addAction(QStringLiteral("&Çalışma Ayarları"));
-    N12 = settingsMenu->addSeparator();
-    // The windows behind these two come with the settings pages.
-    MenuItem12->setEnabled(false);
-    MenuItem32->setEnabled(false);
-    for (QAction* a : {MenuItem49, N17, MenuItem32, N12})
-        a->setVisible(false);
-    connect(MenuItem49, &QAction::triggered, this, &TForm1::MenuItem49Click);
-
-    BitBtn16 = new QPushButton(QStringLiteral("Kilitle"), this);
-    BitBtn16->setObjectName(QStringLiteral("BitBtn16"));
-    BitBtn16->setToolTip(QStringLiteral("Ekranı Kilitle - F11"));
-    connect(BitBtn16, &QPushButton::clicked, this, &TForm1::BitBtn16Click);
-    menuBar()->setCornerWidget(BitBtn16, Qt::TopRightCorner);
+    buildMainMenu();
 
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
@@ -140,13 +121,17 @@ void TForm1::buildWindow()
             PageControl2Change();
     });
 
-    // The tray icon's menu, where the desktop has a tray.
+    // The tray icon, where the desktop has a tray: a click opens its menu.
+    TrayMenu = new QMenu(this);
+    TrayMenu->addAction(QStringLiteral("Programı Kapat"), this, [this] { close(); });
+    TrayMenu->addAction(QStringLiteral("Yeniden Başlat"), this, [this] { RestartProgram(); });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         auto* tray = new QSystemTrayIcon(windowIcon(), this);
-        auto* trayMenu = new QMenu(this);
-        trayMenu->addAction(QStringLiteral("Programı Kapat"), this, [this] { close(); });
-        trayMenu->addAction(QStringLiteral("Yeniden Başlat"), this, [this] { RestartProgram(); });
-        tray->setContextMenu(trayMenu);
+        tray->setContextMenu(TrayMenu);
+        connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                TrayMenu->popup(QCursor::pos());
+        });
         tray->setToolTip(QString::fromUtf8(ProgramTitle));
         tray->show();
     }
@@ -158,7 +143,7 @@ void TForm1::buildWindow()
 
 bool TForm1::CheckInternetConnection(bool announce)
 {
-    if (platform::isInternetConnected())
+    if (internetCheck())
         return true;
     if (announce)
         Information(QStringLiteral("İnternet Bağlantısı Yok! İnternet Bağlantısı Gereklidir."), this);
@@ -290,13 +275,8 @@ bool TForm1::FormCreate()
         return false;
 
     // The administrator's menu items.
-    if (m_session->currentUser().isAdministrator()) {
-        for (QAction* a : {MenuItem49, N17, MenuItem32, N12})
-            a->setVisible(true);
-    } else {
-        MenuItem12->setVisible(false);
-        N66->setVisible(false);
-    }
+    for (QAction* a : {MenuItem12, N66, MenuItem49, N17, MenuItem32, N12})
+        a->setVisible(m_session->currentUser().isAdministrator());
 
     m_session->LoadSettingsRecord();
     m_session->places.CurrentCashBoxID = m_session->settings().VarsayilanKasa;
@@ -792,7 +772,12 @@ void TForm1::installKeys()
         if (BitBtn16->isEnabled())
             BitBtn16Click();
     });
-    k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_H), [this] { EnsureShortcutTable(); });
+    // Shift held keeps the shown list's Ctrl+H (the invoice's collection).
+    k.add(QStringLiteral("*"), QKeyCombination(ctrlShift, Qt::Key_H), [this] {
+        EnsureShortcutTable();
+        const QKeyEvent ctrlH(QEvent::KeyPress, Qt::Key_H, Qt::ControlModifier);
+        m_keys->dispatch(keyContext(), ctrlH);
+    });
     k.add(QStringLiteral("*"), QKeyCombination(ctrl, Qt::Key_Q), [this] {
         QuickExitRequested = true;
         close();

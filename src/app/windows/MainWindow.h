@@ -12,12 +12,15 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QUrl;
 class QPushButton;
 class QTabWidget;
 class QTimer;
 
 namespace ferlo {
 
+struct AccountListLinks;
 class Database;
 class KeyDispatcher;
 class ListTab;
@@ -112,7 +115,7 @@ public:
     // --- shared routines ------------------------------------------------
     bool CheckInternetConnection(bool announce);
     // The administrator password question; true when the action may go on.
-    bool AskAdministratorPassword();
+    bool AskAdministratorPassword() override;
     // A backup into `folder` with its messages; AutoBackupRunning announces
     // success by the pop-up instead of a message box.
     void BackupDatabase(const QString& folder);
@@ -144,6 +147,40 @@ public:
 
     void MenuItem49Click(); // the users window
 
+    // --- main menu and outside programs -----------------------------------
+    QAction* MenuItem28 = nullptr;  // "&Program Bilgi Sayfası"
+    QAction* MenuGorsel = nullptr;  // "Görsel Ayarlar"
+    QAction* MenuItem57 = nullptr;  // "&Yeniden Başlat"
+    QAction* MenuYedek = nullptr;   // "&Yedek"
+    QAction* MenuGeriBildirim = nullptr; // "&Geri Bildirim"
+    QAction* MenuItem19 = nullptr;  // "&Yardım Videoları"
+    QAction* MenuHakkinda = nullptr; // "&Program Hakkında"
+    QAction* MenuGuncelle = nullptr; // "Programı &Güncelle ( ÜCRETSİZ )"
+    QAction* MenuItem22 = nullptr;  // "Güncelleme Yöntemleri"
+    QAction* MenuCikis = nullptr;   // "&Çıkış ( Esc )"
+    QPushButton* BitBtnMesaj = nullptr; // shows the last notification again
+    QMenu* TrayMenu = nullptr; // the tray icon's menu (the icon where the desktop has a tray)
+
+    // The pages the menu and the account list open, replaceable by tests.
+    struct PageOpeners {
+        std::function<void(TForm1&)> workingSettings, companyRecord, appearance, backup, feedback, update, about;
+        std::function<void(Shell&, qint64 cariId)> yearlyMovements;
+    };
+    PageOpeners openers;
+    // The account list's links to the pages above and to the browser.
+    AccountListLinks accountListLinks();
+
+    // A web page in the browser, after the internet check (offline only the
+    // check's message is shown). A failure is reported with `tag`.
+    void OpenUrlInBrowser(const QString& url, const QString& tag = QStringLiteral("1wbac_"));
+    // The machine, replaceable by tests: whether it is online, and the
+    // desktop's opening of an address.
+    std::function<bool()> internetCheck;
+    std::function<bool(const QUrl&)> openUrl;
+
+    void MenuItem22Click(); // "Güncelleme Yöntemleri"
+    void BitBtnMesajClick(); // the last notification shown again
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -155,6 +192,7 @@ private:
     bool LoadSqlCatalogue();
     void WarnDueCheques();
     void buildWindow();
+    void buildMainMenu();
     void installKeys();
     bool runLogin();
     // Runs an addition in its own transaction, reports a failure with `tag`.

@@ -1,5 +1,6 @@
 #include "stock_docs/windows/StockLists.h"
 
+#include "platform/OutsidePrograms.h"
 #include "reports/ListReportPrinter.h"
 #include "session/Session.h"
 #include "stock_docs/StockLists.h"
@@ -26,8 +27,6 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace ferlo {
@@ -321,19 +320,11 @@ void StockLists::ToolButton105Click()
         // The command line of settings.ini; by default the program beside
         // this one.
         const QString command = m_shell.session().ini().ReadSettingStr(QStringLiteral("BRK"), QStringLiteral("Program"), QString());
-        QStringList arguments;
-        QString program = QDir(m_shell.session().programFolder()).filePath(QStringLiteral("Barkod.exe"));
-        if (!command.trimmed().isEmpty()) {
-            arguments = QProcess::splitCommand(command);
-            program = arguments.isEmpty() ? QString() : arguments.takeFirst();
-        }
-        // A bare name is the program beside this one, else one on the path.
-        if (!program.isEmpty() && QFileInfo(program).isRelative()) {
-            const QString beside = QDir(m_shell.session().programFolder()).filePath(program);
-            program = QFileInfo::exists(beside) ? beside : QStandardPaths::findExecutable(program);
-        }
-        const bool started = !program.isEmpty() && QFileInfo(program).isFile() &&
-                             m_shell.session().startDetached(program, arguments);
+        const platform::CommandLine line = platform::ResolveCommandLine(
+            command, QDir(m_shell.session().programFolder()).filePath(QStringLiteral("Barkod.exe")),
+            m_shell.session().programFolder());
+        const bool started = !line.program.isEmpty() && QFileInfo(line.program).isFile() &&
+                             m_shell.session().startDetached(line.program, line.arguments);
         if (!started)
             Warning(LabelProgramFailed, m_shell.mainWidget());
     } catch (const std::exception& e) {
