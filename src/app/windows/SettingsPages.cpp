@@ -150,6 +150,7 @@ QComboBox* WorkingSettingsWindow::addList(QWidget* page, const QString& caption,
 {
     auto* list = new QComboBox(page);
     list->addItems(entries);
+    list->setCurrentIndex(-1); // until loaded: a stored value outside the entries shows none
     formOf(page)->addRow(caption, list);
     return list;
 }
