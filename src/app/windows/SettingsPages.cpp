@@ -15,7 +15,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -30,8 +29,8 @@ namespace ferlo {
 
 namespace {
 
-// Machine options of settings.ini that the Parts give no report tag of
-// their own.
+// The report tag of a failed settings.ini write whose control has no tag of
+// its own.
 const QString OptionTag = QStringLiteral("Tfgini_");
 
 QStringList portEntries()
