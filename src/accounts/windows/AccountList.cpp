@@ -36,8 +36,6 @@ enum Column {
 
 enum Combo { ComboField, ComboPosition, ComboStatus, ComboBalance };
 
-YearlyMovementsOpener yearlyMovementsOpener = nullptr;
-
 std::vector<ListColumn> accountColumns()
 {
     return {{"ID", "Cari No", ColumnFormat::Integer},
@@ -110,11 +108,6 @@ void ShowAccount(Shell& shell, qint64 cariId)
     } catch (const std::exception& e) {
         shell.ReportError(QStringLiteral("1gca_"), e);
     }
-}
-
-void SetYearlyMovementsOpener(YearlyMovementsOpener opener)
-{
-    yearlyMovementsOpener = opener;
 }
 
 ListTab* VisibleAccountList(Shell& shell)
@@ -295,13 +288,6 @@ ListTab* InstallAccountList(Shell& shell, AccountListLinks links)
                     l.layoutState().changed = true;
                 },
                 false);
-    QAction* yearly = l.addAction(
-        QStringLiteral("Senelik &Hareketleri"), QStringLiteral("Senelik Hareketleri"),
-        [&shell, &l] {
-            if (yearlyMovementsOpener && l.currentId() > 0)
-                yearlyMovementsOpener(shell, l.currentId());
-        },
-        true, "x-office-calendar");
     // The account's money operations: the six vouchers.
     QMenu* money = l.popup->addMenu(QStringLiteral("Cari İşlemleri"));
     const std::pair<const char*, AccountSlipKind> vouchers[] = {

@@ -31,12 +31,6 @@ void DeleteCurrentAccount(Shell& shell, ListTab& list);
 // "Tümü" back to the whole list on the same account.
 void ShowAccount(Shell& shell, qint64 cariId);
 
-// "Senelik Hareketleri" (Ctrl+G) of the account list opens the current
-// account's yearly movements through this opener, set by the code that
-// builds that page; none set: the command does nothing.
-using YearlyMovementsOpener = void (*)(Shell& shell, qint64 cariId);
-void SetYearlyMovementsOpener(YearlyMovementsOpener opener);
-
 // The account list when it is the visible list of the main window; null
 // otherwise.
 ListTab* VisibleAccountList(Shell& shell);

@@ -35,9 +35,6 @@ DocumentOpener& documentOpener()
     return opener;
 }
 
-// The account list's "Senelik Hareketleri" opens the page built here.
-[[maybe_unused]] const bool yearlyMovementsHooked = (SetYearlyMovementsOpener(&OpenYearlyMovements), true);
-
 // Qt's own folder dialog in the program's language, shown through the one
 // modal place; the chosen folder, or nothing when cancelled.
 std::optional<QString> askFolder(QWidget* parent, const QString& title, const QString& start)

@@ -37,7 +37,7 @@ protected:
             db.exec("insert into Taksitler (CariID,Tarih,Borc) values (1,'2026-01-20',50)");
             db.exec("insert into Taksitler (CariID,Tarih,Alacak) values (1,'2025-03-31',20)");
         });
-        installLists = [this](TForm1& m) { list = InstallAccountList(m); };
+        installLists = [this](TForm1& m) { list = InstallAccountList(m, m.accountListLinks()); };
         logIn("admin", "admin");
         main = start();
         ASSERT_TRUE(started);
