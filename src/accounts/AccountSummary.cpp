@@ -1,5 +1,6 @@
 #include "accounts/AccountSummary.h"
 
+#include "session/ProgramAddresses.h"
 #include "session/ProgramInfo.h"
 #include "store/Database.h"
 #include "store/Values.h"

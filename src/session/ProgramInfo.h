@@ -7,8 +7,5 @@ inline constexpr const char* ProgramVersion = "1.0.2";
 inline constexpr const char* ProgramTitle = "Ferlo Pro - 1.0.2";
 // The application title; the single-instance lock is named after it.
 inline constexpr const char* ApplicationTitle = "FerloPro";
-// The program's web page (the about page's link, the account summary's
-// last line).
-inline constexpr const char* ProgramWebAddress = "https://www.ferlopro.com.tr";
 
 } // namespace ferlo

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "accounts/AccountSummary.h"
+#include "session/ProgramAddresses.h"
 #include "session/ProgramInfo.h"
 #include "store/Posting.h"
 

@@ -272,7 +272,7 @@ void TFormGuncelle::OfferManualDownload()
     if (Confirm(QStringLiteral("Herhangi bir sorun nedeni ile güncelleme yüklenemedi, Molvar Intesko sitesine gidip "
                                "programı indirip güncelleyebilirsiniz. Siteye gidilsin mi?"),
                 this))
-        m_access.openUrl(QString::fromLatin1(ProgramWebPage));
+        m_access.openUrl(QString::fromLatin1(ProgramWebAddress));
 }
 
 void OpenProgramUpdate(TForm1& main, const ServiceAccess& access)

@@ -1,10 +1,11 @@
 // The main window's menu, its web pages and its notification button.
 
 #include "accounts/windows/AccountList.h"
+#include "app/windows/FeedbackUpdate.h"
 #include "app/windows/MainWindow.h"
-#include "app/windows/ProgramPages.h"
 #include "app/windows/ShellPages.h"
 #include "platform/InternetState.h"
+#include "session/ProgramAddresses.h"
 #include "ui/Messages.h"
 #include "ui/NotificationPopup.h"
 
@@ -113,13 +114,7 @@ void TForm1::OpenUrlInBrowser(const QString& url, const QString& tag)
 
 void TForm1::MenuItem22Click()
 {
-    Information(QStringLiteral("Otomatik güncelleme de veya üst sekmede bulunan -Programı Güncelle- bölümünde sorun "
-                               "yaşıyorsanız öncelikle -Yedek- bölümünden programı yedekleyiniz. Kullandığınız "
-                               "programı KALDIRMADAN(uninstall) ve kurulu olduğu dizindeki hiçbir klasör veya dosyayı "
-                               "SİLMEDEN internet adresimize giderek kullandığınız programın aynısının kurulum "
-                               "dosyasını indiriniz, indirdiğiniz setup dosyasını çalıştırınız, setup dosyası gerekli "
-                               "kurulumu otomatik yapacaktır."),
-                this);
+    ShowUpdateMethods(this);
 }
 
 void TForm1::BitBtnMesajClick()

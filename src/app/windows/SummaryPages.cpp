@@ -4,6 +4,7 @@
 #include "accounts/windows/AccountList.h"
 #include "app/windows/MainWindow.h"
 #include "app/windows/ShellPages.h"
+#include "session/ProgramAddresses.h"
 #include "session/ProgramInfo.h"
 #include "session/Session.h"
 #include "ui/Gradient.h"

@@ -298,7 +298,7 @@ TEST_F(FeedbackUpdateTest, AFailedUpdateSaysSoAndKeepsTheProgram)
         });
         OpenProgramUpdate(*m_main, accessTo(service));
         EXPECT_EQ(c.told, messages);
-        EXPECT_EQ(c.told.contains(ManualDownload) ? QStringList{QString::fromLatin1(ProgramWebPage)} : QStringList(),
+        EXPECT_EQ(c.told.contains(ManualDownload) ? QStringList{QString::fromLatin1(ProgramWebAddress)} : QStringList(),
                   opened);
         EXPECT_EQ(0, restarts);
         EXPECT_EQ(OldProgram, installed());

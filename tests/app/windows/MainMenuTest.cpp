@@ -5,7 +5,7 @@
 #include "app/MainWindowFixture.h"
 
 #include "accounts/windows/AccountList.h"
-#include "app/windows/ProgramPages.h"
+#include "session/ProgramAddresses.h"
 #include "app/windows/TFormEkranKilidi.h"
 #include "app/windows/TFormKullanicilar.h"
 #include "session/Users.h"
@@ -176,7 +176,7 @@ TEST_F(MainMenu, EachItemRunsItsCommand)
         EXPECT_EQ(c.urls, urls) << c.caption;
         EXPECT_TRUE(messages.isEmpty()) << c.caption << ": " << messages.join('|').toStdString();
     }
-    EXPECT_EQ(QStringLiteral("https://www.ferlopro.com/har_va/ozellik7.html"), ProgramInfoPageUrl);
+    EXPECT_EQ(QStringLiteral("https://www.ferlopro.com.tr/har_va/ozellik7.html"), ProgramInfoPageUrl);
 
     bool usersShown = false;
     whenShown<TFormKullanicilar>([&](TFormKullanicilar& w) {

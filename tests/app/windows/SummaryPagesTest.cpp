@@ -8,6 +8,7 @@
 #include "app/windows/ShellPages.h"
 #include "app/windows/SummaryPages.h"
 #include "session/Backup.h"
+#include "session/ProgramAddresses.h"
 #include "session/ProgramInfo.h"
 #include "ui/Layouts.h"
 #include "ui/ListTab.h"
