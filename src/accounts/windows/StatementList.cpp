@@ -1,0 +1,11 @@
+#include "accounts/windows/StatementOperations.h"
+
+namespace ferlo {
+
+StatementLinks& AccountStatementLinks()
+{
+    static StatementLinks links;
+    return links;
+}
+
+} // namespace ferlo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "store/Money.h"
+
+#include <QDate>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+namespace ferlo {
+
+class ListTab;
+class Shell;
+
+// The account statement ("Cari Hesabı"), its movement and due lists, and
+// the windows they open. Each is built in its own file; this header is
+// where they meet.
+
+// Where the statement leads into other subsystems' windows; main.cpp fills
+// these when it installs them. An unset link: its button stays disabled.
+struct StatementLinks {
+    std::function<void(qint64 kod)> goToInvoice;                 // GoToInvoice by the document's code
+    // The cash (bank) movement found by the first key given (the movement's
+    // Kod, its document's FistKod, its paper's CekSenKod); false when none.
+    std::function<bool(std::optional<qint64> kod, std::optional<qint64> fistKod, std::optional<qint64> cekSenKod)>
+        goToCashMovement, goToBankMovement;
+    // Change and delete of the cash (bank) movement of voucher code `kod`, by
+    // the cash and bank routines.
+    std::function<void(qint64 kod)> changeCashMovement, deleteCashMovement;
+    std::function<void(qint64 kod)> changeBankMovement, deleteBankMovement;
+    std::function<void(qint64 fistKod)> goToSplitPayment;       // the "Nakit-K.Kartı" chooser
+    std::function<void(qint64 kod)> goToCheque;                 // the cheques issue fills it
+    std::function<void(qint64 cariId)> openAccountSummary;      // Ctrl+P: the HTML summary page
+};
+StatementLinks& AccountStatementLinks();
+
+// "Bu Borcu Tahsil Et" / "Bu Alacağı Öde" of the statement's due row
+// `dataId` (ToolButton22Click).
+void SettleDueRow(Shell& shell, qint64 dataId);
+
+// "Vade Farkı Hesapla": the surcharge calculator page; opened from the due
+// list with the row's due date and amount at rate 1,5, and from the
+// instalment plan with a rate and an amount.
+void OpenSurchargeCalculator(Shell& shell, std::optional<QDate> dueDate, std::optional<Money> amount,
+                             std::optional<Money> rate = std::nullopt);
+
+// Change and delete of the statement's current row (ToolButton8Click,
+// ToolButton9Click): a hand-made voucher here, any other row referred to
+// its source.
+void ChangeStatementRow(Shell& shell, ListTab& statement);
+void DeleteStatementRow(Shell& shell, ListTab& statement);
+
+} // namespace ferlo
