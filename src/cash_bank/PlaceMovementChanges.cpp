@@ -320,15 +320,6 @@ int DeleteMovementWithLinks(Database& db, Ledger ledger, const MovementLinks& li
     });
 }
 
-qint64 NearestEarlierListRow(Database& db, const BoundSql& list, qint64 id)
-{
-    BoundSql nearest{QStringLiteral("select max(ID) from (") + list.sql + QStringLiteral(") where ID<=:NearestID"),
-                     list.params};
-    nearest.params.push_back({":NearestID", id});
-    Query q = db.query(nearest);
-    return q.next() ? q.integer(0) : 0;
-}
-
 DailyIncome ComputeDailyIncome(Database& db, const QDate& first, const QDate& last)
 {
     DailyIncome result;

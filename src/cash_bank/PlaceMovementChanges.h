@@ -2,6 +2,7 @@
 
 #include "cash_bank/CashBankLedger.h"
 #include "store/Money.h"
+#include "store/Sequences.h"
 #include "store/Statement.h"
 
 #include <QDate>
@@ -109,10 +110,6 @@ std::optional<qint64> ChequeOfMovement(Database& db, const MovementLinks& links)
 // and instalment rows, no case) and when the statements found nothing.
 // Errors raise with nothing written.
 int DeleteMovementWithLinks(Database& db, Ledger ledger, const MovementLinks& links);
-
-// The ID of the nearest row of `list` (a statement over the ledger's table
-// with an ID column) at or before `id`; 0 when there is none.
-qint64 NearestEarlierListRow(Database& db, const BoundSql& list, qint64 id);
 
 // --- daily income ---------------------------------------------------------------
 

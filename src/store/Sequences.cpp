@@ -80,4 +80,13 @@ qint64 nearestEarlierId(Database& db, const char* table, qint64 id)
     return q.next() ? q.integer(0) : 0;
 }
 
+qint64 NearestEarlierListRow(Database& db, const BoundSql& list, qint64 id)
+{
+    BoundSql nearest{QStringLiteral("select max(ID) from (") + list.sql + QStringLiteral(") where ID<=:NearestID"),
+                     list.params};
+    nearest.params.push_back({":NearestID", id});
+    Query q = db.query(nearest);
+    return q.next() ? q.integer(0) : 0;
+}
+
 } // namespace ferlo

@@ -5,6 +5,7 @@
 namespace ferlo {
 
 class Database;
+struct BoundSql;
 
 // The number families of table Kontrol. Each family's numbers are unique
 // within the family only: a cash voucher and a bank voucher may both be 1.
@@ -38,5 +39,10 @@ qint64 takeNumber(Database& db, Sequence family);
 // delete the list moves there), or 0 when there is none. `table` must be one
 // of the company file's tables.
 qint64 nearestEarlierId(Database& db, const char* table, qint64 id);
+
+// The ID of the nearest row of `list` (a statement over a table with an ID
+// column) at or before `id`, so that a list stays among its own rows after
+// a delete; 0 when there is none.
+qint64 NearestEarlierListRow(Database& db, const BoundSql& list, qint64 id);
 
 } // namespace ferlo
