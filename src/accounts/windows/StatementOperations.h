@@ -28,6 +28,10 @@ struct StatementLinks {
     // the cash and bank routines.
     std::function<void(qint64 kod)> changeCashMovement, deleteCashMovement;
     std::function<void(qint64 kod)> changeBankMovement, deleteBankMovement;
+    // Delete of a document's cash (bank) payment row, found by the
+    // document's code (its account row carries KasaKod / BankaKod 0).
+    std::function<void(qint64 fistKod)> deleteCashPayment, deleteBankPayment;
+    std::function<void(qint64 fistKod)> goToDocumentCheque;     // GoToCheque by the document's code
     std::function<void(qint64 fistKod)> goToSplitPayment;       // the "Nakit-K.Kartı" chooser
     std::function<void(qint64 kod)> goToCheque;                 // the cheques issue fills it
     std::function<void(qint64 cariId)> openAccountSummary;      // Ctrl+P: the HTML summary page
