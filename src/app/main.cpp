@@ -1,5 +1,6 @@
 #include "accounts/windows/AccountList.h"
 #include "app/windows/MainWindow.h"
+#include "cash_bank/windows/AccountReceiptsAdapter.h"
 #include "cash_bank/windows/PlaceMovementActions.h"
 #include "cash_bank/windows/PlaceTabs.h"
 #include "cash_bank/windows/TFormOdeme.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[])
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow, mainWindow.accountListLinks());
     ferlo::InstallCashBankTabs(mainWindow);
+    ferlo::SetVoucherReceipts(&ferlo::AccountVoucherReceipts());
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
     // The till's bundles expand in the document window too; a saved invoice
     // is paid or collected in the payment window.
