@@ -13,7 +13,6 @@
 #include "ui/Messages.h"
 #include "ui/Shell.h"
 
-#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
