@@ -47,7 +47,8 @@ const char* const NoNoteIcon = "document-new";
 // The statement's own controls and state, kept with the list.
 class StatementTab : public QObject {
 public:
-    StatementTab(Shell& s, ListTab& l) : QObject(&l), shell(s), list(l) {}
+    static inline const QString Name = QStringLiteral("statementTab");
+    StatementTab(Shell& s, ListTab& l) : QObject(&l), shell(s), list(l) { setObjectName(Name); }
     Shell& shell;
     ListTab& list;
     QMenu* moneyMenu = nullptr;     // PopCariHesabiMenu
@@ -64,7 +65,9 @@ public:
 StatementTab* stateOf(Shell& shell)
 {
     ListTab* list = AccountStatement(shell);
-    return list ? list->findChild<StatementTab*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    // Found by its name: the class has no meta-object of its own.
+    QObject* state = list ? list->findChild<QObject*>(StatementTab::Name, Qt::FindDirectChildrenOnly) : nullptr;
+    return static_cast<StatementTab*>(state);
 }
 
 ListTab* accountList(Shell& shell)
