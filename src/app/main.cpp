@@ -1,4 +1,8 @@
 #include "accounts/windows/AccountList.h"
+#include "accounts/windows/StatementList.h"
+#include "accounts/windows/StatementOperations.h"
+#include "app/windows/ShellPages.h"
+#include "cash_bank/windows/PlaceOperations.h"
 #include "app/windows/MainWindow.h"
 #include "cash_bank/windows/AccountReceiptsAdapter.h"
 #include "cash_bank/windows/PlaceMovementActions.h"
@@ -13,10 +17,57 @@
 #include "stock_docs/windows/StockLists.h"
 #include "store/Values.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
+
+namespace {
+
+// Where the account statement leads into the other subsystems' windows.
+void LinkAccountStatement(ferlo::Shell& shell)
+{
+    using namespace ferlo;
+    StatementLinks& links = AccountStatementLinks();
+    links.goToInvoice = [&shell](qint64 kod) { GoToInvoice(shell, kod); };
+    links.goToCashMovement = [&shell](std::optional<qint64> kod, std::optional<qint64> fistKod,
+                                      std::optional<qint64> cekSenKod) {
+        return GoToCashMovement(shell, kod, fistKod, cekSenKod);
+    };
+    links.goToBankMovement = [&shell](std::optional<qint64> kod, std::optional<qint64> fistKod,
+                                      std::optional<qint64> cekSenKod) {
+        return GoToBankMovement(shell, kod, fistKod, cekSenKod);
+    };
+    links.changeCashMovement = [&shell](qint64 kod) { ChangePlaceMovementByCode(shell, Ledger::Cash, kod); };
+    links.deleteCashMovement = [&shell](qint64 kod) { DeletePlaceMovementByCode(shell, Ledger::Cash, kod); };
+    links.changeBankMovement = [&shell](qint64 kod) { ChangePlaceMovementByCode(shell, Ledger::Bank, kod); };
+    links.deleteBankMovement = [&shell](qint64 kod) { DeletePlaceMovementByCode(shell, Ledger::Bank, kod); };
+    links.goToSplitPayment = [&shell](qint64 fistKod) { GoToSplitPayment(shell, fistKod); };
+    links.openAccountSummary = [&shell](qint64 cariId) { OpenAccountSummaryPage(shell, cariId); };
+    // The bank and cash items open the new-entry items of those tabs.
+    links.openPlaceVoucher = [&shell](PlaceVoucherItem item) {
+        struct Target {
+            Ledger ledger;
+            SlipOperation operation;
+        };
+        static const Target targets[] = {{Ledger::Bank, SlipOperation::GelenHavaleEft},
+                                         {Ledger::Bank, SlipOperation::GonderilenHavaleEft},
+                                         {Ledger::Bank, SlipOperation::KKartiIleTahsilat},
+                                         {Ledger::Bank, SlipOperation::KKartiIleOdeme},
+                                         {Ledger::Cash, SlipOperation::GelenHavaleEft},
+                                         {Ledger::Cash, SlipOperation::GonderilenHavaleEft}};
+        PlaceTabs* tabs = CashBankTabs(shell);
+        if (!tabs)
+            return;
+        const Target& target = targets[std::size_t(item)];
+        QAction* entry = tabs->tab(target.ledger).newEntry.at(target.operation);
+        if (entry->isEnabled())
+            entry->trigger();
+    };
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -45,6 +96,8 @@ int main(int argc, char* argv[])
     ferlo::TForm1 mainWindow(options);
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow, mainWindow.accountListLinks());
+    ferlo::InstallAccountStatement(mainWindow);
+    LinkAccountStatement(mainWindow);
     ferlo::InstallCashBankTabs(mainWindow);
     ferlo::SetVoucherReceipts(&ferlo::AccountVoucherReceipts());
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);

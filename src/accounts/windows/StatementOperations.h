@@ -16,6 +16,16 @@ class Shell;
 // the windows they open. Each is built in its own file; this header is
 // where they meet.
 
+// The bank and cash vouchers of the statement's money menu (Ctrl+3..8).
+enum class PlaceVoucherItem {
+    GelenHavaleEft,      // "Gelen Havale / Eft"
+    GonderilenHavaleEft, // "Gönderilen Havale / Eft"
+    KKartiIleTahsilat,   // "Kredi Kartı İle Tahsilat"
+    KKartiIleOdeme,      // "Kredi Kartı İle Ödeme"
+    NakitTahsilat,       // "Nakit Tahsilat"
+    NakitOdeme,          // "Nakit Ödeme"
+};
+
 // Where the statement leads into other subsystems' windows; main.cpp fills
 // these when it installs them. An unset link: its button stays disabled.
 struct StatementLinks {
@@ -35,6 +45,8 @@ struct StatementLinks {
     std::function<void(qint64 fistKod)> goToSplitPayment;       // the "Nakit-K.Kartı" chooser
     std::function<void(qint64 kod)> goToCheque;                 // the cheques issue fills it
     std::function<void(qint64 cariId)> openAccountSummary;      // Ctrl+P: the HTML summary page
+    // A new bank or cash voucher of the current account (the money menu).
+    std::function<void(PlaceVoucherItem item)> openPlaceVoucher;
 };
 StatementLinks& AccountStatementLinks();
 

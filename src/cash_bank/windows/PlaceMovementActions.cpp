@@ -120,6 +120,13 @@ void ChangePlaceMovement(Shell& shell, Ledger ledger, ListTab& list)
     if (id <= 0 || !MayAddOrChange(rightOf(shell, ledger)))
         return;
     list.hideTotals();
+    ChangePlaceMovementRow(shell, ledger, id);
+}
+
+void ChangePlaceMovementRow(Shell& shell, Ledger ledger, qint64 id)
+{
+    if (id <= 0 || !MayAddOrChange(rightOf(shell, ledger)))
+        return;
     try {
         Database& db = companyFile(shell);
         const std::optional<MovementLinks> links = ReadMovementLinks(db, ledger, id);
@@ -144,6 +151,14 @@ void DeletePlaceMovement(Shell& shell, Ledger ledger, ListTab& list)
     if (id <= 0 || !MayDelete(rightOf(shell, ledger)))
         return;
     list.hideTotals();
+    if (DeletePlaceMovementRow(shell, ledger, id))
+        standOnEarlierRow(shell, list, id);
+}
+
+bool DeletePlaceMovementRow(Shell& shell, Ledger ledger, qint64 id)
+{
+    if (id <= 0 || !MayDelete(rightOf(shell, ledger)))
+        return false;
     QWidget* parent = shell.mainWidget();
     try {
         Database& db = companyFile(shell);
@@ -152,15 +167,15 @@ void DeletePlaceMovement(Shell& shell, Ledger ledger, ListTab& list)
         if (c == DeleteCase::Instalment) {
             if (Confirm(PlaceMovementText::InstalmentDelete, parent) && CashBankPaperLinks().goToInstalment)
                 CashBankPaperLinks().goToInstalment(*links->taksitlerKod);
-            return;
+            return false;
         }
         // A row whose links name no known record is left alone, unasked.
         if (c == DeleteCase::None) {
             Information(PlaceMovementText::NotRecognised, parent);
-            return;
+            return false;
         }
         if (!WarningOkCancel(PlaceMovementText::DeleteQuestion, parent))
-            return;
+            return false;
         bool deleted = false;
         if (isChequeCase(c)) {
             deleted = deleteByCheque(shell, *links);
@@ -169,12 +184,12 @@ void DeletePlaceMovement(Shell& shell, Ledger ledger, ListTab& list)
             if (!deleted)
                 Information(PlaceMovementText::NotRecognised, parent);
         }
-        if (deleted)
-            standOnEarlierRow(shell, list, id);
+        return deleted;
     } catch (const std::exception& e) {
         shell.RefreshViews();
         shell.ReportFailure(ledger == Ledger::Cash ? QStringLiteral("1tb91c_") : QStringLiteral("1tb75c_"), e,
                             parent);
+        return false;
     }
 }
 

@@ -93,5 +93,14 @@ bool GoToBankMovement(Shell& shell, std::optional<qint64> kod, std::optional<qin
 // ToolButton75Click).
 void ChangePlaceMovement(Shell& shell, Ledger ledger, ListTab& list);
 void DeletePlaceMovement(Shell& shell, Ledger ledger, ListTab& list);
+// The same on movement row `id` of the ledger, wherever it is shown; the
+// delete returns true when rows were deleted.
+void ChangePlaceMovementRow(Shell& shell, Ledger ledger, qint64 id);
+bool DeletePlaceMovementRow(Shell& shell, Ledger ledger, qint64 id);
+
+// The same on the movement of voucher code `kod` (its first row by ID);
+// "Bu Kasa Kaydı Silinmiş." ("Bu Banka Kaydı Silinmiş.") when there is none.
+void ChangePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod);
+void DeletePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod);
 
 } // namespace ferlo

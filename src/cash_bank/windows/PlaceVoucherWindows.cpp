@@ -1,6 +1,7 @@
 #include "cash_bank/windows/PlaceOperations.h"
 
 #include "accounts/windows/AccountList.h"
+#include "accounts/windows/StatementList.h"
 #include "cash_bank/PlaceCards.h"
 #include "cash_bank/windows/TFormPlaceDekont.h"
 #include "session/Session.h"
@@ -89,7 +90,8 @@ void openSlip(Shell& shell, Ledger ledger, const QString& column, const QString&
                 w.Place = storedPlace(db, Ledger::Bank, places.CurrentBankID);
                 w.Other = storedPlace(db, Ledger::Cash, settings.VarsayilanKasa);
             }
-            if (VisibleAccountList(shell))
+            // From the account list or the statement: the current account.
+            if (VisibleAccountList(shell) || AccountStatementShown(shell))
                 w.Account = PaymentPlace{session.CurrentAccountID, session.CurrentAccountUnvan};
             const VoucherPage page = pageOfOperation(operation);
             if (page == VoucherPage::Transfer)

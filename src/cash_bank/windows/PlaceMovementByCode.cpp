@@ -1,0 +1,49 @@
+#include "cash_bank/PlaceLists.h"
+#include "cash_bank/windows/PlaceOperations.h"
+#include "session/Session.h"
+#include "store/Database.h"
+#include "ui/Messages.h"
+#include "ui/Shell.h"
+
+namespace ferlo {
+
+namespace {
+
+// The first movement row (by ID) of voucher code `kod`; 0 when there is
+// none, which is told.
+qint64 movementOfCode(Shell& shell, Ledger ledger, qint64 kod)
+{
+    qint64 id = 0;
+    try {
+        const std::optional<BoundSql> found = PlaceMovementsByKey(ledger, kod, std::nullopt, std::nullopt);
+        if (found) {
+            Query q = shell.session().db()->query(aggregateOver(*found, QStringLiteral("min(ID)")));
+            if (q.next() && !q.isNull(0))
+                id = q.integer(0);
+        }
+    } catch (const std::exception& e) {
+        shell.ReportError(ledger == Ledger::Cash ? QStringLiteral("1kkod_") : QStringLiteral("1bkod_"), e);
+        return 0;
+    }
+    if (id <= 0)
+        Information(ledger == Ledger::Cash ? QStringLiteral("Bu Kasa Kaydı Silinmiş.")
+                                           : QStringLiteral("Bu Banka Kaydı Silinmiş."),
+                    shell.mainWidget());
+    return id;
+}
+
+} // namespace
+
+void ChangePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod)
+{
+    if (const qint64 id = movementOfCode(shell, ledger, kod))
+        ChangePlaceMovementRow(shell, ledger, id);
+}
+
+void DeletePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod)
+{
+    if (const qint64 id = movementOfCode(shell, ledger, kod))
+        DeletePlaceMovementRow(shell, ledger, id);
+}
+
+} // namespace ferlo
