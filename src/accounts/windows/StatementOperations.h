@@ -31,6 +31,9 @@ struct StatementLinks {
     std::function<void(qint64 fistKod)> goToSplitPayment;       // the "Nakit-K.Kartı" chooser
     std::function<void(qint64 kod)> goToCheque;                 // the cheques issue fills it
     std::function<void(qint64 cariId)> openAccountSummary;      // Ctrl+P: the HTML summary page
+    // The printed collection (`collection`) or payment receipt of `amount`
+    // on account `cariId`, by the installed receipts.
+    std::function<void(Shell&, qint64 cariId, Money amount, bool collection)> printReceipt;
 };
 StatementLinks& AccountStatementLinks();
 
