@@ -405,9 +405,10 @@ bool RefusedVoucherKey(QObject* watched, QEvent* event)
 }
 
 void PreviewVoucherReceipt(Shell& shell, QPushButton* button, QWidget* parent, const std::function<bool()>& mayGoOn,
-                           const std::function<ListReport()>& report, const QString& errorTag)
+                           const std::function<ListReport()>& report, const QString& errorTag,
+                           bool checkPrintRight)
 {
-    if (!MayPrint(shell.session().currentUser()))
+    if (checkPrintRight && !MayPrint(shell.session().currentUser()))
         return;
     shell.session().LoadSettingsRecord();
     if (!mayGoOn())

@@ -163,11 +163,13 @@ DescriptionRows AddDescriptionRows(QGridLayout& grid, int row, QWidget* parent);
 bool RefusedVoucherKey(QObject* watched, QEvent* event);
 
 // "Makbuz": a voucher's receipt `report` in the report preview. Without the
-// printing right nothing happens; the settings record is read again and
+// printing right nothing happens (unless `checkPrintRight` is false: a
+// receipt of a posting the user may make anyway); the settings record is read again and
 // `mayGoOn` (the amount check) may stop it; `button` is disabled while the
 // preview is open; an error goes to the report as `errorTag` + its text.
 void PreviewVoucherReceipt(Shell& shell, QPushButton* button, QWidget* parent, const std::function<bool()>& mayGoOn,
-                           const std::function<ListReport()>& report, const QString& errorTag);
+                           const std::function<ListReport()>& report, const QString& errorTag,
+                           bool checkPrintRight = true);
 
 // The list of saved descriptions beside a voucher.
 struct TemplateList {

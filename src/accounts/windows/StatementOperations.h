@@ -47,6 +47,9 @@ struct StatementLinks {
     std::function<void(qint64 cariId)> openAccountSummary;      // Ctrl+P: the HTML summary page
     // A new bank or cash voucher of the current account (the money menu).
     std::function<void(PlaceVoucherItem item)> openPlaceVoucher;
+    // The printed collection (`collection`) or payment receipt of `amount`
+    // on account `cariId`, by the installed receipts.
+    std::function<void(Shell&, qint64 cariId, Money amount, bool collection)> printReceipt;
 };
 StatementLinks& AccountStatementLinks();
 

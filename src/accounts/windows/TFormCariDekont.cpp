@@ -339,29 +339,35 @@ void TFormCariDekont::BitBtn4Click()
 
 // --- receipt ------------------------------------------------------------------
 
-ListReport TFormCariDekont::receiptReport(bool thermal) const
+ListReport AccountReceiptReport(Shell& shell, const AccountReceipt& receipt, bool thermal)
 {
-    const QString currency = m_shell.session().settings().ParaBirimi;
-    const std::optional<QDate> due = dueDate();
+    const QString currency = shell.session().settings().ParaBirimi;
     ListReport r;
     r.title = QStringLiteral("Makbuz");
-    r.heading = AccountSlipTitle;
-    // The voucher's own account: the one the receipt is written for, which
-    // the user may have picked inside this window.
+    r.heading = receipt.heading;
     r.infoLines = {
-        {QString(), ReadCompanyRecordUnvan(*m_shell.session().db())},
-        {QStringLiteral("Vade Tarihi"), QStringLiteral(": ") + (due ? values::shortDate(*due) : QString())},
-        {QStringLiteral("Tarih"), QStringLiteral(": ") + values::shortDate(DateTimePicker1->date())},
-        {QStringLiteral("Saat "), QStringLiteral(": ") + DateTimePicker2->time().toString(QStringLiteral("HH:mm:ss"))},
-        {QStringLiteral("Cari No"), QStringLiteral(": ") + QString::number(SelectedCariID)},
-        {QStringLiteral("Cari Ünvan"), QStringLiteral(": ") + SelectedCariUnvan},
-        thermal ? ReportInfoLine{QStringLiteral("Açıklama    "), QStringLiteral(":") + Edit1->text()}
-                : ReportInfoLine{QStringLiteral("Açıklama"), QStringLiteral(": ") + Edit1->text()},
-        {QStringLiteral("Tutar "),
-         QStringLiteral(": ") + amount().value_or(Money()).toGroupedText() + QLatin1Char(' ') + currency},
-        {QStringLiteral("Düzenleyen"), QStringLiteral(": ") + m_shell.session().currentUser().AdSoyad},
+        {QString(), ReadCompanyRecordUnvan(*shell.session().db())},
+        {QStringLiteral("Vade Tarihi"), QStringLiteral(": ") + (receipt.due ? values::shortDate(*receipt.due) : QString())},
+        {QStringLiteral("Tarih"), QStringLiteral(": ") + values::shortDate(receipt.date)},
+        {QStringLiteral("Saat "), QStringLiteral(": ") + receipt.time.toString(QStringLiteral("HH:mm:ss"))},
+        {QStringLiteral("Cari No"), QStringLiteral(": ") + QString::number(receipt.cariId)},
+        {QStringLiteral("Cari Ünvan"), QStringLiteral(": ") + receipt.unvan},
+        thermal ? ReportInfoLine{QStringLiteral("Açıklama    "), QStringLiteral(":") + receipt.aciklama}
+                : ReportInfoLine{QStringLiteral("Açıklama"), QStringLiteral(": ") + receipt.aciklama},
+        {QStringLiteral("Tutar "), QStringLiteral(": ") + receipt.amount.toGroupedText() + QLatin1Char(' ') + currency},
+        {QStringLiteral("Düzenleyen"), QStringLiteral(": ") + shell.session().currentUser().AdSoyad},
     };
     return r;
+}
+
+ListReport TFormCariDekont::receiptReport(bool thermal) const
+{
+    // The voucher's own account: the one the receipt is written for, which
+    // the user may have picked inside this window.
+    return AccountReceiptReport(m_shell,
+                                {AccountSlipTitle, dueDate(), DateTimePicker1->date(), DateTimePicker2->time(),
+                                 SelectedCariID, SelectedCariUnvan, Edit1->text(), amount().value_or(Money())},
+                                thermal);
 }
 
 void TFormCariDekont::previewReceipt(QPushButton* button, bool thermal, const QString& errorTag)

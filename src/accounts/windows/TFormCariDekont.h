@@ -137,6 +137,20 @@ private:
     Shell& m_shell;
 };
 
+// What an account voucher's receipt shows.
+struct AccountReceipt {
+    QString heading; // the voucher's title
+    std::optional<QDate> due;
+    QDate date;
+    QTime time;
+    qint64 cariId = 0;
+    QString unvan;
+    QString aciklama;
+    Money amount;
+};
+// The receipt in the report preview's layout, normal or thermal.
+ListReport AccountReceiptReport(Shell& shell, const AccountReceipt& receipt, bool thermal);
+
 // Prepares the voucher window and shows it modally (OpenAccountSlip):
 // `mode` "Yeni Kayit" with the kind (1..6) of a new voucher on the account
 // list's current row; "Değiştir" with `dataId`, the Data row to change (its
