@@ -1,10 +1,11 @@
 #include "accounts/windows/AccountList.h"
+#include "accounts/windows/StatementChanges.h"
 #include "accounts/windows/StatementList.h"
 #include "accounts/windows/StatementOperations.h"
-#include "app/windows/ShellPages.h"
-#include "cash_bank/windows/PlaceOperations.h"
 #include "app/windows/MainWindow.h"
+#include "app/windows/ShellPages.h"
 #include "cash_bank/windows/AccountReceiptsAdapter.h"
+#include "cash_bank/windows/PlaceOperations.h"
 #include "cash_bank/windows/PlaceMovementActions.h"
 #include "cash_bank/windows/PlaceTabs.h"
 #include "cash_bank/windows/TFormOdeme.h"
@@ -43,7 +44,15 @@ void LinkAccountStatement(ferlo::Shell& shell)
     links.deleteCashMovement = [&shell](qint64 kod) { DeletePlaceMovementByCode(shell, Ledger::Cash, kod); };
     links.changeBankMovement = [&shell](qint64 kod) { ChangePlaceMovementByCode(shell, Ledger::Bank, kod); };
     links.deleteBankMovement = [&shell](qint64 kod) { DeletePlaceMovementByCode(shell, Ledger::Bank, kod); };
+    links.deleteCashPayment = [&shell](qint64 fistKod) { DeleteDocumentPayment(shell, Ledger::Cash, fistKod); };
+    links.deleteBankPayment = [&shell](qint64 fistKod) { DeleteDocumentPayment(shell, Ledger::Bank, fistKod); };
     links.goToSplitPayment = [&shell](qint64 fistKod) { GoToSplitPayment(shell, fistKod); };
+    links.printReceipt = [](Shell& on, qint64 cariId, Money amount, bool collection) {
+        if (collection)
+            PrintCollectionReceipt(on, cariId, amount);
+        else
+            PrintPaymentReceipt(on, cariId, amount);
+    };
     links.openAccountSummary = [&shell](qint64 cariId) { OpenAccountSummaryPage(shell, cariId); };
     // The bank and cash items open the new-entry items of those tabs.
     links.openPlaceVoucher = [&shell](PlaceVoucherItem item) {

@@ -339,7 +339,7 @@ void TFormCariDekont::BitBtn4Click()
 
 // --- receipt ------------------------------------------------------------------
 
-ListReport AccountReceiptReport(Shell& shell, const AccountReceipt& receipt, bool thermal)
+ListReport AccountReceiptReport(Shell& shell, const SlipReceipt& receipt, bool thermal)
 {
     const QString currency = shell.session().settings().ParaBirimi;
     ListReport r;

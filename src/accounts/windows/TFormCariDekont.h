@@ -138,7 +138,7 @@ private:
 };
 
 // What an account voucher's receipt shows.
-struct AccountReceipt {
+struct SlipReceipt {
     QString heading; // the voucher's title
     std::optional<QDate> due;
     QDate date;
@@ -149,7 +149,7 @@ struct AccountReceipt {
     Money amount;
 };
 // The receipt in the report preview's layout, normal or thermal.
-ListReport AccountReceiptReport(Shell& shell, const AccountReceipt& receipt, bool thermal);
+ListReport AccountReceiptReport(Shell& shell, const SlipReceipt& receipt, bool thermal);
 
 // Prepares the voucher window and shows it modally (OpenAccountSlip):
 // `mode` "Yeni Kayit" with the kind (1..6) of a new voucher on the account

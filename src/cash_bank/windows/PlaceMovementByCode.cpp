@@ -9,13 +9,13 @@ namespace ferlo {
 
 namespace {
 
-// The first movement row (by ID) of voucher code `kod`; 0 when there is
-// none, which is told.
-qint64 movementOfCode(Shell& shell, Ledger ledger, qint64 kod)
+// The first movement row (by ID) of voucher code `kod`, or of the document
+// `fistKod`; 0 when there is none, which is told.
+qint64 movementOf(Shell& shell, Ledger ledger, std::optional<qint64> kod, std::optional<qint64> fistKod = std::nullopt)
 {
     qint64 id = 0;
     try {
-        const std::optional<BoundSql> found = PlaceMovementsByKey(ledger, kod, std::nullopt, std::nullopt);
+        const std::optional<BoundSql> found = PlaceMovementsByKey(ledger, kod, fistKod, std::nullopt);
         if (found) {
             Query q = shell.session().db()->query(aggregateOver(*found, QStringLiteral("min(ID)")));
             if (q.next() && !q.isNull(0))
@@ -36,13 +36,19 @@ qint64 movementOfCode(Shell& shell, Ledger ledger, qint64 kod)
 
 void ChangePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod)
 {
-    if (const qint64 id = movementOfCode(shell, ledger, kod))
+    if (const qint64 id = movementOf(shell, ledger, kod))
         ChangePlaceMovementRow(shell, ledger, id);
 }
 
 void DeletePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod)
 {
-    if (const qint64 id = movementOfCode(shell, ledger, kod))
+    if (const qint64 id = movementOf(shell, ledger, kod))
+        DeletePlaceMovementRow(shell, ledger, id);
+}
+
+void DeleteDocumentPayment(Shell& shell, Ledger ledger, qint64 fistKod)
+{
+    if (const qint64 id = movementOf(shell, ledger, std::nullopt, fistKod))
         DeletePlaceMovementRow(shell, ledger, id);
 }
 
