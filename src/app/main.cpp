@@ -1,4 +1,5 @@
 #include "accounts/windows/AccountList.h"
+#include "accounts/windows/MovementLists.h"
 #include "app/windows/MainWindow.h"
 #include "cash_bank/windows/PlaceMovementActions.h"
 #include "cash_bank/windows/PlaceTabs.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     ferlo::TForm1 mainWindow(options);
     ferlo::InstallDocumentLists(mainWindow);
     ferlo::InstallAccountList(mainWindow, mainWindow.accountListLinks());
+    ferlo::InstallMovementLists(mainWindow);
     ferlo::InstallCashBankTabs(mainWindow);
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
     // The till's bundles expand in the document window too; a saved invoice

@@ -3,6 +3,7 @@
 #include "store/Money.h"
 
 #include <QDate>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -33,6 +34,11 @@ struct StatementLinks {
     std::function<void(qint64 cariId)> openAccountSummary;      // Ctrl+P: the HTML summary page
 };
 StatementLinks& AccountStatementLinks();
+
+// "İlgili Dekonta Git" of the movement and due lists: the statement showing
+// that one row of the account (GoToMovement). The statement fills it when
+// it is installed; unset, the item does nothing.
+std::function<void(qint64 dataId, qint64 cariId, const QString& unvan)>& StatementGoToMovement();
 
 // "Bu Borcu Tahsil Et" / "Bu Alacağı Öde" of the statement's due row
 // `dataId` (ToolButton22Click).
