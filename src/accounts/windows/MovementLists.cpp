@@ -32,6 +32,14 @@ std::function<void(qint64 dataId, qint64 cariId, const QString& unvan)>& Stateme
     return goTo;
 }
 
+SurchargeOpener& DueListSurchargeOpener()
+{
+    static SurchargeOpener open = [](Shell& shell, std::optional<QDate> due, std::optional<Money> amount) {
+        OpenSurchargeCalculator(shell, due, amount);
+    };
+    return open;
+}
+
 namespace {
 
 enum Combo { ComboKind, ComboField };
@@ -260,7 +268,7 @@ void installDueActions(Shell& shell, ListTab& list)
         }
         surcharge->setEnabled(false);
         try {
-            OpenSurchargeCalculator(shell, due, amount);
+            DueListSurchargeOpener()(shell, due, amount);
         } catch (const std::exception& e) {
             shell.ReportError(QStringLiteral("1bb7c"), e);
         }

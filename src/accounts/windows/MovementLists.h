@@ -1,6 +1,11 @@
 #pragma once
 
+#include "store/Money.h"
+
+#include <QDate>
 #include <QtGlobal>
+#include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -22,5 +27,10 @@ struct MovementLists {
     QLabel* dayCounter = nullptr; // under the due list: days to the current row's due date
 };
 MovementLists InstallMovementLists(Shell& shell);
+
+// What "Vade Farkı Hesapla" of the due list opens with the row's due date
+// and amount: the surcharge calculator (tests put their own here).
+using SurchargeOpener = std::function<void(Shell&, std::optional<QDate> dueDate, std::optional<Money> amount)>;
+SurchargeOpener& DueListSurchargeOpener();
 
 } // namespace ferlo
