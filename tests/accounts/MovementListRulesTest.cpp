@@ -164,3 +164,39 @@ TEST(MovementListDayCounter, CountsCalendarDaysFromToday)
     EXPECT_EQ(DaysUntilDue(Today.addDays(30), Today), 30);
     EXPECT_EQ(DaysUntilDue(QDate(2027, 1, 1), QDate(2026, 12, 31)), 1);
 }
+
+TEST_F(MovementListRulesTest, FirstPagesAreReadInOrderFromAnIndex)
+{
+    // An account's statement, today's movements and the due list (in ID
+    // order, and by due date both ways): each page is read along an index
+    // in the list's order, not sorted afterwards, so it costs one page in a
+    // file of any size.
+    const BoundSql statement{QStringLiteral("select * from Data where CariID=:ID"), {{":ID", qint64(1)}}};
+    struct Case {
+        const char* what;
+        BoundSql list;
+        const char* order;
+        bool byIndex; // false: along the table itself, in ID order
+    };
+    const Case cases[] = {
+        {"statement", statement, "ID ASC", true},
+        {"today's movements", MovementsOn(Today), "ID ASC", true},
+        {"due list", DueList(), "ID ASC", false},
+        {"due list by due date", DueList(), "\"VadeTarihi\" ASC, ID ASC", true},
+        {"due list by due date, the latest first", DueList(), "\"VadeTarihi\" DESC, ID DESC", true},
+    };
+    for (const Case& c : cases) {
+        // As a list reads its first page.
+        const BoundSql page{QStringLiteral("select * from (") + c.list.sql + QStringLiteral(") order by ") +
+                                QLatin1String(c.order) + QStringLiteral(" limit 201"),
+                            c.list.params};
+        const QString plan = test::queryPlan(db(), page).join(QStringLiteral(" | "));
+        SCOPED_TRACE(std::string(c.what) + ": " + plan.toStdString());
+        EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE")));
+        EXPECT_EQ(c.byIndex, plan.contains(QLatin1String("TABLE Data USING INDEX Hiz")));
+    }
+    // The statement's totals still sum from the narrow index of the amounts.
+    const QString sums =
+        test::queryPlan(db(), aggregateOver(statement, QStringLiteral("sum(\"Borc\"),sum(\"Alacak\")"))).join(' ');
+    EXPECT_TRUE(sums.contains(QLatin1String("COVERING INDEX HizDataCari "))) << sums.toStdString();
+}
