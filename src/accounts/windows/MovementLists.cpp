@@ -170,6 +170,8 @@ ListSpec dueSpec(Shell& shell)
         dayCounter->setObjectName(QStringLiteral("dayCounter"));
         dayCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         list.layout()->addWidget(dayCounter);
+        // Rows read anew: no count until a row is current again.
+        QObject::connect(list.model(), &QAbstractItemModel::modelReset, dayCounter, &QLabel::clear);
     };
     return definition;
 }

@@ -180,6 +180,13 @@ TEST_F(MovementListsTest, TheDueListSortsByDueDateCountsDaysAndFiltersByItsDueDa
     EXPECT_EQ(QList<qint64>({2}), ids(list));
     list->firstDate->setDate(may(1));
     EXPECT_EQ(QList<qint64>({2, 4}), ids(list));
+    EXPECT_FALSE(lists.dayCounter->text().isEmpty());
+    list->searchBox->setText(QStringLiteral("YOK"));
+    ASSERT_TRUE(settled(list->searchRunner()));
+    EXPECT_TRUE(ids(list).isEmpty());
+    EXPECT_TRUE(lists.dayCounter->text().isEmpty()) << "no row, no count";
+    list->searchBox->clear();
+    ASSERT_TRUE(settled(list->searchRunner()));
 
     ctrl(Qt::Key_T);
     EXPECT_EQ(QStringList({"1.250,00 ₺", "40,50 ₺", "1.209,50 ₺"}), list->totalsTexts());
