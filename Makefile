@@ -41,3 +41,4 @@ bench: build
 	./$(BUILD)/bench/till_bench
 	./$(BUILD)/bench/daily_income_bench
 	./$(BUILD)/bench/place_list_bench
+	./$(BUILD)/bench/account_lists_bench

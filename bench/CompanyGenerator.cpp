@@ -194,6 +194,8 @@ void GenerateCompanyData(Database& db, const GeneratorOptions& o)
             m.side = sale ? AccountSide::Borc : AccountSide::Alacak;
             m.amount = amount();
             m.cariId = firstAccount + qint64(random() % quint32(o.accounts));
+            if (o.dueEvery > 0 && i % o.dueEvery == 0)
+                m.vadeTarihi = m.tarih.addDays(i % 60);
             InsertAccountMovement(db, m);
         }
         if (o.stock > 0) {

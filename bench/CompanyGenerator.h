@@ -23,6 +23,9 @@ struct GeneratorOptions {
     // dated over the last 1,000 days (today's about one in a thousand),
     // each with a description from a short list (PlaceDescriptions).
     int placeMovements = 0;
+    // Every n-th Data row (0: none) carries a due date, 0 to 59 days after
+    // its entry date.
+    int dueEvery = 0;
     quint32 seed = 20261212;
     int batchSize = 50000; // rows per transaction
     // Called after each committed transaction; an exception from it stops

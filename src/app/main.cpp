@@ -1,4 +1,5 @@
 #include "accounts/windows/AccountList.h"
+#include "accounts/windows/MovementLists.h"
 #include "accounts/windows/StatementChanges.h"
 #include "accounts/windows/StatementList.h"
 #include "accounts/windows/StatementOperations.h"
@@ -54,6 +55,11 @@ void LinkAccountStatement(ferlo::Shell& shell)
             PrintPaymentReceipt(on, cariId, amount);
     };
     links.openAccountSummary = [&shell](qint64 cariId) { OpenAccountSummaryPage(shell, cariId); };
+    // "İlgili Dekonta Git" of the movement and due lists: the row in its
+    // account's statement.
+    StatementGoToMovement() = [&shell](qint64 dataId, qint64 cariId, const QString& unvan) {
+        GoToMovement(shell, dataId, cariId, unvan);
+    };
     // The bank and cash items open the new-entry items of those tabs.
     links.openPlaceVoucher = [&shell](PlaceVoucherItem item) {
         struct Target {
@@ -107,6 +113,7 @@ int main(int argc, char* argv[])
     ferlo::InstallAccountList(mainWindow, mainWindow.accountListLinks());
     ferlo::InstallAccountStatement(mainWindow);
     LinkAccountStatement(mainWindow);
+    ferlo::InstallMovementLists(mainWindow);
     ferlo::InstallCashBankTabs(mainWindow);
     ferlo::SetVoucherReceipts(&ferlo::AccountVoucherReceipts());
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);

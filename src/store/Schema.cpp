@@ -92,9 +92,10 @@ QString createIndexSql(const Index& index, bool ifNotExists)
     QStringList columns;
     for (const char* c : index.columns)
         columns << quoted(c);
-    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4);")
+    const QString where = index.where ? QStringLiteral(" WHERE ") + QLatin1String(index.where) : QString();
+    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)%5;")
         .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), quoted(index.name), quoted(index.table),
-             columns.join(QStringLiteral(", ")));
+             columns.join(QStringLiteral(", ")), where);
 }
 
 } // namespace schema

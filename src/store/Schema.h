@@ -24,6 +24,8 @@ struct Index {
     const char* name;
     const char* table;
     std::vector<const char*> columns;
+    // A partial index: only the rows this condition holds for.
+    const char* where = nullptr;
 };
 
 // The 35 tables of a company file, in the order they are created.

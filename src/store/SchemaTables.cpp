@@ -595,6 +595,13 @@ const std::vector<Index>& speedIndexes()
         {"HizBankaDataTarih", "BankaData", {"Tarih"}},
         {"HizKasaDataCekSenKod", "KasaData", {"CekSenKod"}},
         {"HizBankaDataCekSenKod", "BankaData", {"CekSenKod"}},
+        // The account tab's lists likewise: one account's statement in ID
+        // order, one day's movements of every account, and the rows under
+        // due-date tracking (also read in the order of their due date; only
+        // those rows, so a scan never passes the many rows without one).
+        {"HizDataCariSira", "Data", {"CariID"}},
+        {"HizDataTarih", "Data", {"Tarih"}},
+        {"HizDataVade", "Data", {"VadeTarihi"}, "VadeTarihi IS NOT NULL"},
         // The account list's count and totals, and the debit and credit
         // sums of active and passive accounts, read from this narrow index
         // instead of the wide account rows. Bakiye leads: the list's

@@ -89,6 +89,11 @@ ListTab::ListTab(Shell& shell, ListSpec definition, QWidget* parent)
         connect(firstDate, &DateBox::dateChanged, this, [this] { runFilter(); });
         connect(lastDate, &DateBox::dateChanged, this, [this] { runFilter(); });
     }
+    if (m_spec.dueDate) {
+        dueDate = new DateBox(QStringLiteral("Vade Tarihi"), filterBar);
+        bar->addWidget(dueDate);
+        connect(dueDate, &DateBox::dateChanged, this, [this] { runFilter(); });
+    }
     if (m_spec.keepSearch) {
         keepSearchBox = new QCheckBox(QStringLiteral("Aramayı Koru"), filterBar);
         keepSearchBox->setToolTip(QStringLiteral("Aramayı Koru"));
@@ -272,6 +277,8 @@ void ListTab::reload()
         firstDate->clear();
     if (lastDate)
         lastDate->clear();
+    if (dueDate)
+        dueDate->clear();
     m_clearing = false;
     load(m_spec.base());
     setFiltered(false);
@@ -361,6 +368,7 @@ ListFilter ListTab::currentFilter() const
     f.text = f.typed.trimmed();
     f.first = firstDate ? firstDate->date() : QDate();
     f.last = lastDate ? lastDate->date() : QDate();
+    f.due = dueDate ? dueDate->date() : QDate();
     return f;
 }
 

@@ -37,6 +37,7 @@ struct ListFilter {
     QString text;       // the search text, guarded and trimmed
     QDate first, last;  // the date boxes; invalid = no limit
     QString typed = {}; // the search text as typed, blanks kept
+    QDate due = {};     // the "Vade Tarihi" box; invalid = none
 };
 
 // A list report of the list: heading, columns, money sums.
@@ -85,6 +86,7 @@ struct ListSpec {
     std::vector<Combo> combos;
     bool upperCaseSearch = false; // the search text in capitals, the Turkish way
     bool dates = false;       // "İlk Tarih" and "Son Tarih" boxes
+    bool dueDate = false;     // a "Vade Tarihi" box after them
     bool keepSearch = true;   // the "Aramayı Koru" box
     bool openAtStart = false; // loaded right after login, not on the first visit
     // The hint of the show-all action after a search (every search enables
@@ -227,6 +229,7 @@ public:
     QCheckBox* keepSearchBox = nullptr;
     DateBox* firstDate = nullptr;
     DateBox* lastDate = nullptr;
+    DateBox* dueDate = nullptr;
     QToolButton* reloadButton = nullptr;
     QAction* printAction = nullptr;
     QAction* totalsAction = nullptr;

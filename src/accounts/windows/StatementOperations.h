@@ -3,6 +3,7 @@
 #include "store/Money.h"
 
 #include <QDate>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -52,6 +53,11 @@ struct StatementLinks {
     std::function<void(Shell&, qint64 cariId, Money amount, bool collection)> printReceipt;
 };
 StatementLinks& AccountStatementLinks();
+
+// "İlgili Dekonta Git" of the movement and due lists: the statement showing
+// that one row of the account (GoToMovement). The statement fills it when
+// it is installed; unset, the item does nothing.
+std::function<void(qint64 dataId, qint64 cariId, const QString& unvan)>& StatementGoToMovement();
 
 // "Bu Borcu Tahsil Et" / "Bu Alacağı Öde" of the statement's due row
 // `dataId` (ToolButton22Click).
