@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cash_bank/CashBankLedger.h"
+
+#include <QString>
+#include <optional>
+
+namespace ferlo {
+
+class Shell;
+
+// The cheque and note windows as the tab, the account list and the other
+// subsystems reach them. Each is built in its own file; this header is where
+// they meet.
+
+// The card window ("Çek - Senet"): a new paper of `kind` (a TChequeKind) on
+// the current account, or the paper `id` for a change. The ID of the paper
+// saved; nothing when nothing was saved.
+std::optional<qint64> OpenChequeCard(Shell& shell, int mode, const QString& kind, qint64 id = 0);
+
+// "&Kasadan Tahsilat / Ödeme" (Ctrl+K) and "&Bankadan Tahsilat / Ödeme"
+// (Ctrl+B) of the paper `id`.
+void OpenChequeSettlement(Shell& shell, Ledger ledger, qint64 id);
+
+// The cheque tab ("Çek - Senet") with its menus and keys; it also fills
+// the cash, bank and invoice lists' links to papers.
+void InstallChequeTab(Shell& shell);
+// GoToCheque: the tab on the papers of code `kod` (or, for a document's
+// papers, of `fistKod`); false with "Bu Çek-Senet Kaydı Silinmiş." when none.
+bool GoToCheque(Shell& shell, std::optional<qint64> kod, std::optional<qint64> fistKod = std::nullopt);
+// WarnDueCheques: the papers falling due, told after login.
+void WarnDueCheques(Shell& shell);
+
+} // namespace ferlo

@@ -1,0 +1,7 @@
+#include "cheques_instalments/windows/ChequeOperations.h"
+
+namespace ferlo {
+
+void OpenChequeSettlement(Shell&, Ledger, qint64) {}
+
+} // namespace ferlo
