@@ -21,6 +21,9 @@ std::optional<qint64> OpenChequeCard(Shell& shell, int mode, const QString& kind
 // "&Kasadan Tahsilat / Ödeme" (Ctrl+K) and "&Bankadan Tahsilat / Ödeme"
 // (Ctrl+B) of the paper `id`.
 void OpenChequeSettlement(Shell& shell, Ledger ledger, qint64 id);
+// The tab's delete (Ctrl+S) of the paper `id`: the census, the questions,
+// the paper with its links or only its settlement.
+void DeleteChequeWithLinks(Shell& shell, qint64 id);
 
 // The cheque tab ("Çek - Senet") with its menus and keys; it also fills
 // the cash, bank and invoice lists' links to papers.

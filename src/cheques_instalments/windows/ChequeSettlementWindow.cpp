@@ -3,5 +3,6 @@
 namespace ferlo {
 
 void OpenChequeSettlement(Shell&, Ledger, qint64) {}
+void DeleteChequeWithLinks(Shell&, qint64) {}
 
 } // namespace ferlo
