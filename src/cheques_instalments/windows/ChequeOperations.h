@@ -17,6 +17,8 @@ class Shell;
 // the current account, or the paper `id` for a change. The ID of the paper
 // saved; nothing when nothing was saved.
 std::optional<qint64> OpenChequeCard(Shell& shell, int mode, const QString& kind, qint64 id = 0);
+// The account list's "Çek - Senet İşlemleri" items: a new card of each kind.
+void InstallChequeCardItems(Shell& shell);
 
 // "&Kasadan Tahsilat / Ödeme" (Ctrl+K) and "&Bankadan Tahsilat / Ödeme"
 // (Ctrl+B) of the paper `id`.
