@@ -13,9 +13,9 @@ class Shell;
 // subsystems reach them. Each is built in its own file; this header is where
 // they meet.
 
-// The card window ("Çek - Senet"): a new paper of `kind` (a TChequeKind) on
-// the current account, or the paper `id` for a change. The ID of the paper
-// saved; nothing when nothing was saved.
+// The card window ("Çek - Senet"): a new paper of `kind` (a ChequeKind), its
+// account chosen in the card (`mode` 1), or the change of the paper `id`
+// (`mode` 2). The ID of the paper saved; nothing when nothing was saved.
 std::optional<qint64> OpenChequeCard(Shell& shell, int mode, const QString& kind, qint64 id = 0);
 // The account list's "Çek - Senet İşlemleri" items: a new card of each kind.
 void InstallChequeCardItems(Shell& shell);
