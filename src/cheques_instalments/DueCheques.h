@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 #include <optional>
 
 namespace ferlo {
 
 class Database;
+
+// What is told at start when papers fall due.
+inline const QString DueChequesMessage = QStringLiteral("Vade Tarihi Gelmiş Çek-Senet Hesabı Var.");
 
 // How many days ahead the due-paper warning looks: the UyariKalanGun index
 // of the cheque settings (0..5 that many days, 6 = 10, 7 = 15, 8 = 20, any

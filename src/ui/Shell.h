@@ -57,6 +57,10 @@ public:
     // The administrator password question; true when the action may go on
     // (at once when no password is set).
     virtual bool AskAdministratorPassword() = 0;
+    // The last step of the set-up after login; the subsystem that owns it
+    // (the announcement of papers falling due) puts its own here. A shell
+    // without a login (a benchmark's) has none.
+    virtual void setLastLoginStep(std::function<void()>) {}
     virtual void ShowTimedNotification(int milliseconds, const QString& title, const QString& text) = 0;
     virtual NotificationPopup* notification() = 0;
 

@@ -337,7 +337,10 @@ bool TForm1::PostLoginSetup()
     // The invoice list opens at once; every other list on its first visit.
     PageControl2->setCurrentIndex(TabFatura);
     PageControl2Change();
-    WarnDueCheques();
+    if (m_lastLoginStep)
+        m_lastLoginStep();
+    else
+        WarnDueCheques();
     return true;
 }
 
@@ -345,7 +348,7 @@ void TForm1::WarnDueCheques()
 {
     try {
         if (DueChequeWarningDate(*m_session->db(), QDate::currentDate()))
-            Information(QStringLiteral("Vade Tarihi Gelmiş Çek-Senet Hesabı Var."), this);
+            Information(DueChequesMessage, this);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("1wdc_"), e);
     }

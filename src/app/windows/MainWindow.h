@@ -76,6 +76,7 @@ public:
     void UpdateCaption() override;
     KeyDispatcher& keys() override { return *m_keys; }
     void ShowTimedNotification(int milliseconds, const QString& title, const QString& text) override;
+    void setLastLoginStep(std::function<void()> step) override { m_lastLoginStep = std::move(step); }
     NotificationPopup* notification() override { return m_popup.get(); }
 
     const QString& programFolder() const { return m_options.programFolder; }
@@ -190,6 +191,7 @@ private:
     void FormShow();
     bool PostLoginSetup();
     bool LoadSqlCatalogue();
+    // Without a last step of a subsystem's own: the due papers only told.
     void WarnDueCheques();
     void buildWindow();
     void buildMainMenu();
@@ -212,6 +214,7 @@ private:
     QWidget* m_pages[MainTabCount] = {};
     std::function<void()> m_pageShown[MainTabCount];
     std::vector<std::function<void()>> m_pageExitSaves;
+    std::function<void()> m_lastLoginStep;
     QTabWidget* m_subTabs[MainTabCount] = {};
 };
 
