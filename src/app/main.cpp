@@ -10,6 +10,7 @@
 #include "cash_bank/windows/PlaceMovementActions.h"
 #include "cash_bank/windows/PlaceTabs.h"
 #include "cash_bank/windows/TFormOdeme.h"
+#include "cheques_instalments/windows/ChequeOperations.h"
 #include "platform/ProgramFolder.h"
 #include "quick_sale/CampaignBundles.h"
 #include "quick_sale/windows/QuickSaleTab.h"
@@ -115,6 +116,7 @@ int main(int argc, char* argv[])
     LinkAccountStatement(mainWindow);
     ferlo::InstallMovementLists(mainWindow);
     ferlo::InstallCashBankTabs(mainWindow);
+    ferlo::LinkChequeSettlement(mainWindow);
     ferlo::SetVoucherReceipts(&ferlo::AccountVoucherReceipts());
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
     // The till's bundles expand in the document window too; a saved invoice
