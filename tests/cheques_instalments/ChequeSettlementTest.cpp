@@ -429,3 +429,21 @@ TEST_F(ChequeSettlementTest, TheCensusNamesTheLinksFound)
     EXPECT_EQ(text("VAR", "", "VAR"), ChequeCensusText(db(), paper(open)));
     EXPECT_EQ(text("VAR", "VAR", ""), ChequeCensusText(db(), paper(other)));
 }
+
+TEST_F(ChequeSettlementTest, AFailedSettlementLeavesNothingBehind)
+{
+    // The document's update is the last step: a failure there must take the
+    // movements and the paper's state back with it.
+    const qint64 id = documentPaper(100, ChequeKind::CekGirisi, tl(300));
+    runPosting(db(), [&] {
+        db().exec("create trigger NoDue before update of Vade on Fatura begin select raise(abort,'no'); end");
+    });
+    const AccountTotals before = account(5);
+    EXPECT_THROW(settle(Ledger::Cash, id, 1), std::exception);
+    EXPECT_EQ(ChequeState::Bekliyor, paper(id).durum);
+    EXPECT_EQ(std::nullopt, paper(id).kasaId);
+    EXPECT_EQ(0, count("select count(*) from KasaData"));
+    EXPECT_EQ(0, count("select count(*) from Data where CekSenKod is not null"));
+    EXPECT_EQ(Money(), place(Ledger::Cash, 1).Giren);
+    EXPECT_EQ(before.Alacak, account(5).Alacak);
+}
