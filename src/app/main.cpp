@@ -119,6 +119,7 @@ int main(int argc, char* argv[])
     ferlo::InstallChequeCardItems(mainWindow);
     // Before the invoice links: they take the cheque links it fills.
     ferlo::InstallChequeTab(mainWindow);
+    ferlo::LinkChequeSettlement(mainWindow);
     ferlo::SetVoucherReceipts(&ferlo::AccountVoucherReceipts());
     ferlo::StockLists* stockLists = ferlo::InstallStockLists(mainWindow);
     // The till's bundles expand in the document window too; a saved invoice

@@ -23,9 +23,15 @@ void InstallChequeCardItems(Shell& shell);
 // "&Kasadan Tahsilat / Ödeme" (Ctrl+K) and "&Bankadan Tahsilat / Ödeme"
 // (Ctrl+B) of the paper `id`.
 void OpenChequeSettlement(Shell& shell, Ledger ledger, qint64 id);
+// The change of the settlement of the settled paper `id` (the tab's change
+// of a settled row): date, time, description, a place of the same kind.
+void OpenChequeSettlementChange(Shell& shell, qint64 id);
 // The tab's delete (Ctrl+S) of the paper `id`: the census, the questions,
 // the paper with its links or only its settlement.
 void DeleteChequeWithLinks(Shell& shell, qint64 id);
+// Lets the cash and bank lists' delete of a settlement's movement undo the
+// paper's settlement (CashBankPaperLinks().deleteChequeSettlement).
+void LinkChequeSettlement(Shell& shell);
 
 // The cheque tab ("Çek - Senet") with its menus and keys; it also fills
 // the cash, bank and invoice lists' links to papers.

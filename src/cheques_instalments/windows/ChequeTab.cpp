@@ -1,5 +1,7 @@
 #include "cheques_instalments/windows/ChequeTab.h"
 
+#include "cheques_instalments/ChequeCardRules.h"
+
 #include "accounts/windows/StatementOperations.h"
 #include "cash_bank/windows/PlaceOperations.h"
 #include "cheques_instalments/ChequeList.h"
@@ -63,12 +65,6 @@ std::function<void()> click(QAction* action)
         if (action->isEnabled())
             action->trigger();
     };
-}
-
-// Ledger::Bank for a paper settled through a bank, else the cash box.
-Ledger placeOfPaper()
-{
-    return !current("BankaID").isNull() && current("KasaID").isNull() ? Ledger::Bank : Ledger::Cash;
 }
 
 // UpdateChequeGoToButtons: each go-to enabled, with its hint, when its
@@ -187,10 +183,13 @@ void changePaper(Shell& shell)
     const qint64 id = list->currentId();
     if (id <= 0 || !mayWork(shell))
         return;
-    if (isOpen(current("Durum")))
+    const QString durum = current("Durum").toString();
+    if (isOpen(durum))
         OpenChequeCard(shell, 2, current("Tur").toString(), id);
+    else if (durum == ChequeState::Ciro)
+        Information(ChequeCardText::Endorsed, shell.mainWidget());
     else
-        OpenChequeSettlement(shell, placeOfPaper(), id);
+        OpenChequeSettlementChange(shell, id); // a settled paper: its settlement
 }
 
 // "Tahsilat/Ödeme Kaydına Git": the settlement's movement, by the paper's
