@@ -10,6 +10,7 @@
 #include "cheques_instalments/windows/BlankPromissoryNote.h"
 #include "cheques_instalments/windows/ChequeOperations.h"
 #include "session/Session.h"
+#include "store/Sequences.h"
 #include "session/SqlCatalogue.h"
 #include "session/Users.h"
 #include "stock_docs/windows/DocumentOpeners.h"
@@ -190,6 +191,7 @@ void changePaper(Shell& shell)
         Information(ChequeCardText::Endorsed, shell.mainWidget());
     else
         OpenChequeSettlementChange(shell, id); // a settled paper: its settlement
+    list->selectId(id); // the list stands on the paper again
 }
 
 // "Tahsilat/Ödeme Kaydına Git": the settlement's movement, by the paper's
@@ -243,9 +245,12 @@ void installActions(Shell& shell, ListTab& list)
                           {"Se&net Çıkışı", ChequeKind::SenetCikisi, Qt::Key_4}};
     for (const Kind& k : kinds) {
         const QString kind = k.kind;
-        QAction* item = c.kinds->addAction(QString::fromUtf8(k.caption), &list, guarded([&shell, kind] {
-            if (mayWork(shell))
-                OpenChequeCard(shell, 1, kind);
+        QAction* item = c.kinds->addAction(QString::fromUtf8(k.caption), &list, guarded([&shell, &list, kind] {
+            if (!mayWork(shell))
+                return;
+            // The list stands on the new paper.
+            if (const std::optional<qint64> saved = OpenChequeCard(shell, 1, kind))
+                list.selectId(*saved);
         }, "1cs_yeni_"));
         showKey(item, k.key);
         shell.keys().add(list.definition().name, QKeyCombination(ctrl, k.key), click(item));
@@ -269,8 +274,12 @@ void installActions(Shell& shell, ListTab& list)
     list.setEditAction(c.change);
     c.remove = list.addAction(QStringLiteral("Sil"), QStringLiteral("Ctrl + S"), guarded([&shell, &list] {
         const qint64 id = list.currentId();
-        if (id > 0 && MayDelete(shell.session().currentUser().CekSenet))
-            DeleteChequeWithLinks(shell, id);
+        if (id <= 0 || !MayDelete(shell.session().currentUser().CekSenet))
+            return;
+        DeleteChequeWithLinks(shell, id);
+        // The paper itself gone: the list stands on the nearest earlier one.
+        if (!list.selectId(id))
+            list.selectId(nearestEarlierId(*shell.session().db(), "CekSenet", id));
     }, "1cs_sil_"), true, "edit-delete");
 
     // The operations menu: the settlements through a cash box or a bank.
@@ -278,8 +287,10 @@ void installActions(Shell& shell, ListTab& list)
     auto settle = [&shell, &list](Ledger ledger) {
         return [&shell, &list, ledger] {
             const qint64 id = list.currentId();
-            if (id > 0 && mayWork(shell))
-                OpenChequeSettlement(shell, ledger, id);
+            if (id <= 0 || !mayWork(shell))
+                return;
+            OpenChequeSettlement(shell, ledger, id);
+            list.selectId(id);
         };
     };
     c.settleCash = c.operations->addAction(QStringLiteral("&Kasadan Tahsilat / Ödeme"), &list,

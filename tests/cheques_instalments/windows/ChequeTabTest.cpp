@@ -232,3 +232,14 @@ TEST_F(ChequeTabTest, TheBlankNoteFillsTheTopLeftOfItsPage)
 }
 
 } // namespace
+
+TEST_F(ChequeTabTest, AfterADeleteTheListStandsOnTheNearestEarlierPaper)
+{
+    main->showMainTab(Shell::TabCekSenet);
+    list->reload();
+    ASSERT_TRUE(list->selectId(2));
+    confirmAnswer = true; // the census: delete
+    ChequeTab()->remove->trigger();
+    EXPECT_FALSE(shown().contains(2));
+    EXPECT_EQ(1, list->currentId());
+}
