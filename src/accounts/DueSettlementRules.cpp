@@ -137,7 +137,7 @@ __int128 roundHalfEven(__int128 num, __int128 den)
 Surcharge ComputeSurcharge(const QDate& dueDate, const QDate& today, Money amount, Money monthlyRatePercent)
 {
     Surcharge result;
-    result.days = today.daysTo(dueDate);
+    result.days = values::daysUntil(dueDate, today);
     constexpr __int128 Scale = Money::Scale;
     // Counts of 1/10000: the rate as a fraction and the months.
     const __int128 fraction = roundHalfEven(monthlyRatePercent.units(), 100);

@@ -132,9 +132,4 @@ BoundSql FilterDueList(const QString& kind, const QString& field, const QString&
     return bound;
 }
 
-qint64 DaysUntilDue(const QDate& due, const QDate& today)
-{
-    return today.daysTo(due);
-}
-
 } // namespace ferlo

@@ -45,8 +45,5 @@ BoundSql DueList();
 BoundSql FilterDueList(const QString& kind, const QString& field, const QString& text, const QDate& first,
                        const QDate& last, const QDate& due);
 
-// Calendar days from `today` to the due date: 0 when it is due today,
-// negative when it is overdue.
-qint64 DaysUntilDue(const QDate& due, const QDate& today);
 
 } // namespace ferlo

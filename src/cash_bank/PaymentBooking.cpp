@@ -182,9 +182,4 @@ QString PaymentChequeKind(const QString& kind, const QString& stockDirection)
     return QString();
 }
 
-int DueDayCount(const QDate& dueDate, const QDate& today)
-{
-    return static_cast<int>(today.daysTo(dueDate));
-}
-
 } // namespace ferlo

@@ -92,8 +92,5 @@ public:
 // "Senet Girişi".
 QString PaymentChequeKind(const QString& kind, const QString& stockDirection);
 
-// The day count of a due date: whole calendar days from `today` (today
-// itself is 0, a past date negative).
-int DueDayCount(const QDate& dueDate, const QDate& today);
 
 } // namespace ferlo

@@ -26,11 +26,6 @@ bool IsReceivedChequeKind(const QString& kind)
     return kind == ChequeKind::CekGirisi || kind == ChequeKind::SenetGirisi;
 }
 
-int ChequeDayCount(const QDate& due, const QDate& today)
-{
-    return int(today.daysTo(due));
-}
-
 std::optional<QString> ChequeCardRefusal(const ChequePaper& paper)
 {
     if (paper.unvan.trimmed().isEmpty())

@@ -46,8 +46,6 @@ QString ChequeKindHeader(const QString& kind);
 // A paper received from the account (a "Girişi" kind).
 bool IsReceivedChequeKind(const QString& kind);
 
-// Calendar days from `today` to the due date, negative once it has passed.
-int ChequeDayCount(const QDate& due, const QDate& today);
 
 // The first check a card fails, in the order the card asks them: the
 // account, the due date, the amount. Nothing when it may be saved.

@@ -27,6 +27,10 @@ void useTurkishLocale();
 inline constexpr const char* ShortDateFormat = "dd.MM.yyyy";
 QString shortDate(const QDate& date);
 
+// The whole calendar days from `today` to `due`: today itself is 0 at any
+// hour, a past date negative. Every due-date count of the program.
+inline int daysUntil(const QDate& due, const QDate& today) { return int(today.daysTo(due)); }
+
 // Flags are stored as 0 and 1.
 inline int boolToInt(bool value) { return value ? 1 : 0; }
 

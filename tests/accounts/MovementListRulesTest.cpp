@@ -3,6 +3,7 @@
 // the due list's three dates, hostile search texts taken as text, and the
 // day counter in calendar days.
 
+#include "store/Values.h"
 #include "TestSupport.h"
 
 #include "accounts/MovementListRules.h"
@@ -158,11 +159,11 @@ TEST_F(MovementListRulesTest, TheDueFilterKeepsToDueRowsAndBindsItsKindAndText)
 
 TEST(MovementListDayCounter, CountsCalendarDaysFromToday)
 {
-    EXPECT_EQ(DaysUntilDue(Today, Today), 0);
-    EXPECT_EQ(DaysUntilDue(Today.addDays(-1), Today), -1);
-    EXPECT_EQ(DaysUntilDue(Today.addDays(1), Today), 1);
-    EXPECT_EQ(DaysUntilDue(Today.addDays(30), Today), 30);
-    EXPECT_EQ(DaysUntilDue(QDate(2027, 1, 1), QDate(2026, 12, 31)), 1);
+    EXPECT_EQ(values::daysUntil(Today, Today), 0);
+    EXPECT_EQ(values::daysUntil(Today.addDays(-1), Today), -1);
+    EXPECT_EQ(values::daysUntil(Today.addDays(1), Today), 1);
+    EXPECT_EQ(values::daysUntil(Today.addDays(30), Today), 30);
+    EXPECT_EQ(values::daysUntil(QDate(2027, 1, 1), QDate(2026, 12, 31)), 1);
 }
 
 TEST_F(MovementListRulesTest, FirstPagesAreReadInOrderFromAnIndex)

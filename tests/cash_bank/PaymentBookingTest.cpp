@@ -3,6 +3,7 @@
 #include "accounts/AccountLedger.h"
 #include "cash_bank/PaymentBooking.h"
 #include "store/Posting.h"
+#include "store/Values.h"
 
 #include <optional>
 
@@ -527,7 +528,7 @@ TEST(DueDayCountTest, CountsCalendarDays)
         {QDate(2025, 12, 30), QDate(2026, 1, 2), -3}, {QDate(2024, 3, 1), QDate(2024, 2, 28), 2},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.days, DueDayCount(c.due, c.today)) << c.due.toString(Qt::ISODate).toStdString() << " from "
+        EXPECT_EQ(c.days, values::daysUntil(c.due, c.today)) << c.due.toString(Qt::ISODate).toStdString() << " from "
                                                        << c.today.toString(Qt::ISODate).toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "cheques_instalments/ChequeRecord.h"
 #include "store/Posting.h"
 #include "store/Sequences.h"
+#include "store/Values.h"
 
 #include <functional>
 
@@ -41,9 +42,9 @@ TEST(ChequeCardRules, KindsHeadersAndDayCount)
 
     // Calendar days, whatever the hour: across a month's end and a leap day.
     const QDate today(2028, 2, 27);
-    EXPECT_EQ(0, ChequeDayCount(today, today));
-    EXPECT_EQ(3, ChequeDayCount(QDate(2028, 3, 1), today));
-    EXPECT_EQ(-1, ChequeDayCount(QDate(2028, 2, 26), today));
+    EXPECT_EQ(0, values::daysUntil(today, today));
+    EXPECT_EQ(3, values::daysUntil(QDate(2028, 3, 1), today));
+    EXPECT_EQ(-1, values::daysUntil(QDate(2028, 2, 26), today));
 }
 
 TEST(ChequeCardRules, ChecksInTheirOrder)

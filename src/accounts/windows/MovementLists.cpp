@@ -161,7 +161,7 @@ ListSpec dueSpec(Shell& shell)
         if (!dayCounter || row < 0)
             return;
         const QDate due = values::dateFromText(list.model()->value(row, "VadeTarihi").toString());
-        dayCounter->setText(due.isValid() ? QString::number(DaysUntilDue(due, shell.session().today())) : QString());
+        dayCounter->setText(due.isValid() ? QString::number(values::daysUntil(due, shell.session().today())) : QString());
     };
     const auto setup = definition.setup;
     definition.setup = [setup](ListTab& list) {

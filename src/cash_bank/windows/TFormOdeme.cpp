@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "store/Database.h"
 #include "store/Posting.h"
+#include "store/Values.h"
 #include "ui/AmountBox.h"
 #include "ui/Gradient.h"
 #include "ui/Messages.h"
@@ -237,7 +238,7 @@ void TFormOdeme::dueDatePicked(const QDate& date)
     m_dueDate = picked ? std::optional<QDate>(date) : std::nullopt;
     for (QDateEdit* due : {VadeCek, VadeSenet})
         due->setDate(picked ? date : NoDueDate);
-    const QString days = picked ? QString::number(DueDayCount(date, m_shell.session().today())) : QString();
+    const QString days = picked ? QString::number(values::daysUntil(date, m_shell.session().today())) : QString();
     for (QLineEdit* box : {GunCek, GunSenet}) {
         box->setText(days);
         box->setStyleSheet(picked ? QString() : Red);
@@ -311,7 +312,7 @@ PaymentBooking TFormOdeme::booking() const
     b.bankaTutar = EditBankaTutar->value();
     b.dueDate = m_dueDate;
     if (m_dueDate)
-        b.dayCount = DueDayCount(*m_dueDate, m_shell.session().today());
+        b.dayCount = values::daysUntil(*m_dueDate, m_shell.session().today());
     b.chequeKind = PaymentChequeKind(m_status, m_request.state.direction);
     b.drawer = (m_status == TPaymentKind::Senet ? EditBorcluSenet : EditBorcluCek)->text();
     b.fistKod = m_request.code;

@@ -223,7 +223,7 @@ void TFormCekSenet::Edit1Click()
 
 void TFormCekSenet::DateTimePicker9Change()
 {
-    showDayCount(QString::number(ChequeDayCount(DateTimePicker9->date(), m_shell.session().today())), true);
+    showDayCount(QString::number(values::daysUntil(DateTimePicker9->date(), m_shell.session().today())), true);
 }
 
 void TFormCekSenet::BitBtn2Click()
