@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cheques_instalments/ChequeCardRules.h"
+
 #include "cash_bank/CashBankLedger.h"
 #include "store/Money.h"
 
@@ -15,7 +17,7 @@ class Database;
 // The messages of a paper's settlement, undo and delete.
 namespace ChequeSettlementText {
 inline const QString AlreadySettled = QStringLiteral("Seçilen İşlemin Tahsilatı / Ödemesi yapılmış.");
-inline const QString Endorsed = QStringLiteral("Seçilen Kayıt Ciro Edilmiş.");
+inline const QString& Endorsed = ChequeCardText::Endorsed;
 inline const QString PlaceMissing = QStringLiteral("\"Kasa/Banka\" Belirlenmemiş.");
 inline const QString EndorsedDelete = QStringLiteral("Ciro Edilmiş!");
 inline const QString UndoQuestion =

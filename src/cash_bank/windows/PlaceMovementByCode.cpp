@@ -26,9 +26,7 @@ qint64 movementOf(Shell& shell, Ledger ledger, std::optional<qint64> kod, std::o
         return 0;
     }
     if (id <= 0)
-        Information(ledger == Ledger::Cash ? QStringLiteral("Bu Kasa Kaydı Silinmiş.")
-                                           : QStringLiteral("Bu Banka Kaydı Silinmiş."),
-                    shell.mainWidget());
+        Information(PlaceMovementGoneText(ledger), shell.mainWidget());
     return id;
 }
 

@@ -102,6 +102,9 @@ bool DeletePlaceMovementRow(Shell& shell, Ledger ledger, qint64 id);
 // "Bu Kasa Kaydı Silinmiş." ("Bu Banka Kaydı Silinmiş.") when there is none.
 void ChangePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod);
 void DeletePlaceMovementByCode(Shell& shell, Ledger ledger, qint64 kod);
+// "Bu Kasa Kaydı Silinmiş." ("Bu Banka Kaydı Silinmiş."): a movement looked
+// for and not found.
+QString PlaceMovementGoneText(Ledger ledger);
 // The delete of the cash (bank) payment row of document `fistKod`, by the
 // same routine.
 void DeleteDocumentPayment(Shell& shell, Ledger ledger, qint64 fistKod);

@@ -66,6 +66,15 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+} // namespace
+
+QString PlaceMovementGoneText(Ledger ledger)
+{
+    return text(side(ledger).notFound);
+}
+
+namespace {
+
 // --- the session's place values -------------------------------------------------
 
 qint16& currentPlace(Session& session, Ledger ledger)

@@ -268,31 +268,26 @@ void TFormOdeme::showPlaces()
 
 void TFormOdeme::pickCashBox()
 {
-    Database& db = *m_shell.session().db();
-    try {
-        if (const std::optional<PaymentPlace> chosen = PickCashBox(m_shell))
-            m_cashBox = *chosen;
-        // The card may have been changed or deleted in the picker.
-        const std::optional<QString> name = m_cashBox.id > 0 ? StoredPlaceName(db, Ledger::Cash, m_cashBox.id)
-                                                              : std::nullopt;
-        m_cashBox = name ? PaymentPlace{m_cashBox.id, *name} : PaymentPlace{};
-    } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("1fo_ks_"), e);
-    }
-    showPlaces();
+    pickPlace(Ledger::Cash, m_cashBox);
 }
 
 void TFormOdeme::pickBank()
 {
-    Database& db = *m_shell.session().db();
+    pickPlace(Ledger::Bank, m_bank);
+}
+
+void TFormOdeme::pickPlace(Ledger ledger, PaymentPlace& place)
+{
     try {
-        if (const std::optional<PaymentPlace> chosen = PickBank(m_shell))
-            m_bank = *chosen;
-        const std::optional<QString> name = m_bank.id > 0 ? StoredPlaceName(db, Ledger::Bank, m_bank.id)
-                                                           : std::nullopt;
-        m_bank = name ? PaymentPlace{m_bank.id, *name} : PaymentPlace{};
+        const std::optional<PaymentPlace> chosen = ledger == Ledger::Cash ? PickCashBox(m_shell) : PickBank(m_shell);
+        if (chosen)
+            place = *chosen;
+        // The card may have been changed or deleted in the picker.
+        const std::optional<QString> name =
+            place.id > 0 ? StoredPlaceName(*m_shell.session().db(), ledger, place.id) : std::nullopt;
+        place = name ? PaymentPlace{place.id, *name} : PaymentPlace{};
     } catch (const std::exception& e) {
-        m_shell.ReportError(QStringLiteral("1fo_bs_"), e);
+        m_shell.ReportError(ledger == Ledger::Cash ? QStringLiteral("1fo_ks_") : QStringLiteral("1fo_bs_"), e);
     }
     showPlaces();
 }

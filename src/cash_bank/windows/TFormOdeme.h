@@ -99,6 +99,8 @@ private:
     // Both due-date pickers and both day counts from one picked date.
     void dueDatePicked(const QDate& date);
     void showPlaces();
+    // The picker of `ledger`; the place read again afterwards.
+    void pickPlace(Ledger ledger, PaymentPlace& place);
     // The split's other part: the total less the typed one.
     void splitTyped(AmountBox* typed, AmountBox* other);
 
