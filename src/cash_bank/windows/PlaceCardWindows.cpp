@@ -288,18 +288,24 @@ void TFormBanka::saveCard()
 
 // --- openers -----------------------------------------------------------------------
 
-std::optional<qint64> OpenCashBoxCard(Shell& shell, int mode, qint64 id)
+namespace {
+
+// A new card (mode 1) after the count limit, or the stored card `id` for a
+// change; the ID of the card saved last.
+template <class Window, class Card>
+std::optional<qint64> openCard(Shell& shell, Ledger ledger, int mode, qint64 id,
+                               std::optional<Card> (*load)(Database&, qint64))
 {
-    std::optional<CashBoxCard> card;
+    std::optional<Card> card;
     if (mode == 1) {
-        if (!newCardAllowed(shell, Ledger::Cash))
+        if (!newCardAllowed(shell, ledger))
             return std::nullopt;
     } else {
-        card = LoadCashBoxCard(*shell.session().db(), id);
+        card = load(*shell.session().db(), id);
         if (!card)
             return std::nullopt;
     }
-    TFormKasaEkle window(shell, cardParent(shell));
+    Window window(shell, cardParent(shell));
     if (card)
         window.setCard(id, *card);
     else
@@ -308,25 +314,18 @@ std::optional<qint64> OpenCashBoxCard(Shell& shell, int mode, qint64 id)
     return window.savedId();
 }
 
+} // namespace
+
+std::optional<qint64> OpenCashBoxCard(Shell& shell, int mode, qint64 id)
+{
+    // An error reaches the picker that opened the card.
+    return openCard<TFormKasaEkle, CashBoxCard>(shell, Ledger::Cash, mode, id, &LoadCashBoxCard);
+}
+
 std::optional<qint64> OpenBankCard(Shell& shell, int mode, qint64 id)
 {
     try {
-        std::optional<BankCard> card;
-        if (mode == 1) {
-            if (!newCardAllowed(shell, Ledger::Bank))
-                return std::nullopt;
-        } else {
-            card = LoadBankCard(*shell.session().db(), id);
-            if (!card)
-                return std::nullopt;
-        }
-        TFormBanka window(shell, cardParent(shell));
-        if (card)
-            window.setCard(id, *card);
-        else
-            window.setNewCard();
-        ExecModal(window);
-        return window.savedId();
+        return openCard<TFormBanka, BankCard>(shell, Ledger::Bank, mode, id, &LoadBankCard);
     } catch (const std::exception& e) {
         shell.ReportError(QStringLiteral("Tfcsgbkg__"), e);
         return std::nullopt;
