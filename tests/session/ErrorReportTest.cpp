@@ -1,4 +1,5 @@
 #include "session/ErrorReport.h"
+#include "session/HttpRequestParse.h"
 #include "session/SettingsIni.h"
 
 #include <gtest/gtest.h>
@@ -67,12 +68,7 @@ std::vector<std::pair<QByteArray, QString>> formFields(const QByteArray& body)
     return fields;
 }
 
-struct HttpRequest {
-    QByteArray method;
-    QByteArray path;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
+using HttpRequest = test::TestRequest;
 
 // A one-shot HTTP service on 127.0.0.1: reads a request, records it, and
 // answers with the given status and body, or never answers at all.
@@ -101,24 +97,12 @@ private:
     void onRead(QTcpSocket* socket)
     {
         m_buffer += socket->readAll();
-        const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0 || request)
+        if (request)
             return;
-        HttpRequest req;
-        const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        req.method = requestLine.value(0);
-        req.path = requestLine.value(1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0)
-                req.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-        }
-        const qsizetype length = req.headers.value("content-length", "0").toLongLong();
-        if (m_buffer.size() < headEnd + 4 + length)
+        const std::optional<HttpRequest> req = test::ParseHttpRequest(m_buffer);
+        if (!req)
             return;
-        req.body = m_buffer.mid(headEnd + 4, length);
-        request = req;
+        request = *req;
         if (!m_answers)
             return;
         socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain\r\nContent-Length: "

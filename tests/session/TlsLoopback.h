@@ -4,6 +4,8 @@
 // that only the test trusts (tests/data/loopback-test.*): it records each
 // request and answers with what the test's handler returns.
 
+#include "session/HttpRequestParse.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -42,13 +44,6 @@ inline QSslConfiguration trustingTestCertificate()
     ssl.addCaCertificate(testCertificate());
     return ssl;
 }
-
-struct TestRequest {
-    QByteArray method;
-    QByteArray path;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
 
 // A whole HTTP/1.1 response: status line, headers (Connection: close added)
 // and body as given.
@@ -107,23 +102,10 @@ private:
     void onRead(QSslSocket* socket, QByteArray& buffer)
     {
         buffer += socket->readAll();
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
+        const std::optional<TestRequest> parsed = ParseHttpRequest(buffer);
+        if (!parsed)
             return;
-        TestRequest req;
-        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        req.method = requestLine.value(0);
-        req.path = requestLine.value(1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0)
-                req.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-        }
-        const qsizetype length = req.headers.value("content-length", "0").toLongLong();
-        if (buffer.size() < headEnd + 4 + length)
-            return;
-        req.body = buffer.mid(headEnd + 4, length);
+        const TestRequest req = *parsed;
         buffer.clear();
         requests.push_back(req);
         socket->write(m_handler(req));
