@@ -11,6 +11,7 @@
 #include "cash_bank/windows/PlaceTabs.h"
 #include "cash_bank/windows/TFormOdeme.h"
 #include "cheques_instalments/windows/ChequeOperations.h"
+#include "cheques_instalments/windows/InstalmentOperations.h"
 #include "platform/ProgramFolder.h"
 #include "quick_sale/CampaignBundles.h"
 #include "quick_sale/windows/QuickSaleTab.h"
@@ -83,6 +84,29 @@ void LinkAccountStatement(ferlo::Shell& shell)
     };
 }
 
+// Where the payment window, the cash and bank lists and the invoice list
+// lead into the instalment windows.
+void LinkInstalments(ferlo::Shell& shell, ferlo::PaymentWindows& payments, ferlo::InvoiceListLinks* invoiceLinks)
+{
+    using namespace ferlo;
+    payments.instalmentPlan = [&shell](const DocumentPaymentRequest& request, const QString& side) {
+        InstalmentPlanOpening opening;
+        opening.side = side == QLatin1String("Alacak") ? PlanSide::Alacak : PlanSide::Borc;
+        opening.cariId = request.cariId;
+        opening.invoiceKod = request.code;
+        opening.invoiceAmount = request.amount;
+        return OpenInstalmentPlan(shell, opening);
+    };
+    // A cash or bank row of a settlement names its settlement code.
+    CashBankPaperLinks().goToInstalment = [&shell](qint64 taksitlerKod) {
+        GoToInstalment(shell, std::nullopt, taksitlerKod, 0);
+    };
+    if (invoiceLinks)
+        invoiceLinks->goToPayment[std::size_t(InvoicePaymentKind::Instalments)] = [&shell](qint64 kod, qint64 cariId) {
+            GoToInstalment(shell, kod, std::nullopt, cariId);
+        };
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -115,6 +139,8 @@ int main(int argc, char* argv[])
     ferlo::InstallAccountStatement(mainWindow);
     LinkAccountStatement(mainWindow);
     ferlo::InstallMovementLists(mainWindow);
+    ferlo::InstallInstalmentTab(mainWindow);
+    ferlo::InstallInstalmentMovements(mainWindow);
     ferlo::InstallCashBankTabs(mainWindow);
     ferlo::InstallChequeCardItems(mainWindow);
     // Before the invoice links: they take the cheque links it fills.
@@ -130,6 +156,7 @@ int main(int argc, char* argv[])
         ferlo::InstallDocumentWindows(mainWindow, ferlo::DocumentWindowServices{&payments, &bundles});
     if (invoiceLinks)
         ferlo::LinkCashBankToInvoices(mainWindow, *invoiceLinks);
+    LinkInstalments(mainWindow, payments, invoiceLinks.get());
     ferlo::LinkStockListsToDocuments(mainWindow, *stockLists);
     ferlo::InstallQuickSaleTab(mainWindow);
     if (!mainWindow.FormCreate())

@@ -6,6 +6,8 @@
 #include "store/Sequences.h"
 #include "store/Statement.h"
 
+#include <stdexcept>
+
 namespace ferlo {
 
 namespace {
@@ -144,6 +146,12 @@ std::optional<QString> SaveNewInstalmentPlan(Database& db, const InstalmentPlanE
     if (planId)
         *planId = id;
     return std::nullopt;
+}
+
+// Placeholder until the plan change and delete are built.
+bool DeleteInstalmentPlan(Database&, qint64, const QDate&)
+{
+    throw std::logic_error("DeleteInstalmentPlan");
 }
 
 } // namespace ferlo

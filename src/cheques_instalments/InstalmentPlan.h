@@ -26,6 +26,11 @@ inline const QString AmountZero = QStringLiteral("\"Taksitlendirilecek Tutar\" \
 inline const QString TotalsDiffer =
     QStringLiteral("\"Taksitlendirilecek Tutar\" İle \"Taksit Tutarı Toplamı\" Birbiri İle Eşit Değil.");
 inline const QString CountDiffers = QStringLiteral("Taksit Adedi Farklı");
+// A plan with a collection or payment can be neither changed nor deleted.
+inline const QString SettledChange =
+    QStringLiteral("Tahsilat/Ödeme Yapılmış. Değişim İçin Öncelikle Tahsilat/Ödeme Silinmelidir.");
+inline const QString SettledDelete = QStringLiteral("Tahsilat/Ödeme Yapılmış. Öncelikle Tahsilat/Ödeme Silinmelidir.");
+inline const QString DeleteQuestion = QStringLiteral("Taksit Silinecek ?");
 } // namespace InstalmentPlanText
 
 // The most instalments one plan may have.
@@ -82,5 +87,11 @@ std::optional<QString> PlanSaveRefusal(const InstalmentPlanEntry& entry);
 // Nothing is written and the reason is returned when PlanSaveRefusal
 // refuses; `planId` then stays untouched. Errors roll back and raise.
 std::optional<QString> SaveNewInstalmentPlan(Database& db, const InstalmentPlanEntry& entry, qint64* planId = nullptr);
+
+// Deletes plan `planId` with all its rows in one posting and recomputes
+// its account. An invoice plan puts the invoice's debt back into the
+// ledger as one Data row and leaves the invoice unpaid. False, with nothing
+// written, when the plan is gone. Errors roll back and raise.
+bool DeleteInstalmentPlan(Database& db, qint64 planId, const QDate& today = QDate::currentDate());
 
 } // namespace ferlo

@@ -97,6 +97,13 @@ public:
     // is built again the next time the till is shown.
     bool ShortcutPanelStale = true;
     PlaceSelection places;
+    // The instalment plan in view does not add up (its instalments differ
+    // from its amount, or it is over-settled): closing, locking and leaving
+    // its tab are refused until it is corrected. Set and cleared by the
+    // instalment tab.
+    bool InstalmentPlanUnbalanced = false;
+    static inline const QString UnbalancedPlanMessage =
+        QStringLiteral("Bu Kaydın Tutarı İle Taksitleri Toplamı Eşit Değil!");
 
     // --- the machine, replaceable by tests ----------------------------------
     // Today (today's movements, the Monday re-index).

@@ -448,8 +448,35 @@ void TForm1::showMainTab(MainTab tab)
     PageControl2->setCurrentIndex(tab);
 }
 
+bool TForm1::refuseLeavingUnbalancedPlan()
+{
+    const auto tab = MainTab(PageControl2->currentIndex());
+    const int subTab = m_subTabs[tab] ? m_subTabs[tab]->currentIndex() : 0;
+    const bool left = m_shownTab != MainTabCount && (tab != m_shownTab || subTab != m_shownSubTab[tab]);
+    if (m_session->InstalmentPlanUnbalanced && left) {
+        const MainTab back = m_shownTab;
+        {
+            const QSignalBlocker mainBlock(PageControl2);
+            PageControl2->setCurrentIndex(back);
+        }
+        if (m_subTabs[back]) {
+            const QSignalBlocker subBlock(m_subTabs[back]);
+            m_subTabs[back]->setCurrentIndex(m_shownSubTab[back]);
+        }
+        Warning(tab != back ? QStringLiteral("Taksit Hesabında Taksitleri Toplamı Eşit Olmayan Kayıt Var!")
+                            : Session::UnbalancedPlanMessage,
+                this);
+        return true;
+    }
+    m_shownTab = tab;
+    m_shownSubTab[tab] = subTab;
+    return false;
+}
+
 void TForm1::PageControl2Change()
 {
+    if (refuseLeavingUnbalancedPlan())
+        return;
     const auto tab = MainTab(PageControl2->currentIndex());
     ActiveList = visibleList(tab);
     try {
@@ -586,6 +613,11 @@ void TForm1::BitBtn16Click()
 {
     if (m_lockOpen)
         return;
+    if (m_session->InstalmentPlanUnbalanced) {
+        Warning(Session::UnbalancedPlanMessage, this);
+        showMainTab(TabCari);
+        return;
+    }
     try {
         TFormEkranKilidi lock(*this);
         m_lockOpen = true;
@@ -600,7 +632,9 @@ void TForm1::BitBtn16Click()
 void TForm1::TEkranTimer()
 {
     try {
-        if (m_idleLock.tick([] { return QCursor::pos().x(); }, m_lockOpen))
+        // An unbalanced instalment plan keeps the screen open: the person
+        // is correcting it.
+        if (m_idleLock.tick([] { return QCursor::pos().x(); }, m_lockOpen) && !m_session->InstalmentPlanUnbalanced)
             BitBtn16Click();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("fdetim_"), e);
@@ -634,8 +668,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::FormCloseQuery()
 {
-    if (InstalmentPlanUnbalanced) {
-        Warning(QStringLiteral("Bu Kaydın Tutarı İle Taksitleri Toplamı Eşit Değil!"), this);
+    if (m_session->InstalmentPlanUnbalanced) {
+        Warning(Session::UnbalancedPlanMessage, this);
         showMainTab(TabCari);
         return false;
     }

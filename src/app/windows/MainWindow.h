@@ -98,7 +98,6 @@ public:
 
     // --- closing --------------------------------------------------------
     bool QuickExitRequested = false;
-    bool InstalmentPlanUnbalanced = false;
     // The close question and the closing work; false when the window stays.
     bool FormCloseQuery();
     void CloseProgram();
@@ -216,6 +215,14 @@ private:
     std::vector<std::function<void()>> m_pageExitSaves;
     std::function<void()> m_lastLoginStep;
     QTabWidget* m_subTabs[MainTabCount] = {};
+    // The main tab and the sub-tabs shown last: a change refused while an
+    // instalment plan is unbalanced goes back to them.
+    MainTab m_shownTab = MainTabCount;
+    int m_shownSubTab[MainTabCount] = {};
+    // While an instalment plan is unbalanced the person stays on it: a change
+    // of main tab or sub-tab is refused with its message and undone. True
+    // when the change was refused.
+    bool refuseLeavingUnbalancedPlan();
 };
 
 } // namespace ferlo

@@ -220,16 +220,15 @@ void LinkCashBankToInvoices(Shell& shell, InvoiceListLinks& links)
     slot(InvoicePaymentKind::Transfer) = toRow(Ledger::Bank);
     slot(InvoicePaymentKind::CashAndCard) = [&shell](qint64 kod, qint64) { GoToSplitPayment(shell, kod); };
 
-    // The papers and instalments lead into windows of their own; without
-    // them the kinds stay unlinked (their go-to disabled).
+    // The papers lead into windows of their own; without them the kinds
+    // stay unlinked (their go-to disabled). The instalment plan of an invoice
+    // is linked by the instalment windows.
     const PaperLinks& papers = CashBankPaperLinks();
     if (papers.goToDocumentCheque) {
         auto toPaper = [](qint64 kod, qint64) { CashBankPaperLinks().goToDocumentCheque(kod); };
         slot(InvoicePaymentKind::Cheque) = toPaper;
         slot(InvoicePaymentKind::Note) = toPaper;
     }
-    if (papers.goToInstalment)
-        slot(InvoicePaymentKind::Instalments) = [](qint64 kod, qint64) { CashBankPaperLinks().goToInstalment(kod); };
 
     links.openDailyIncome = [&shell] { OpenDailyIncome(shell); };
 }

@@ -321,11 +321,15 @@ TEST_F(MovementWindows, TheInvoiceListsPaymentKindsLeadToTheirRows)
     auto link = [](InvoiceListLinks& l, InvoicePaymentKind kind) -> auto& { return l.goToPayment[std::size_t(kind)]; };
     for (InvoicePaymentKind paper : {InvoicePaymentKind::Cheque, InvoicePaymentKind::Note, InvoicePaymentKind::Instalments})
         EXPECT_FALSE(link(unlinked, paper)) << "no paper windows yet";
+    // An invoice's instalment plan is found by the invoice's Kod, not by a
+    // settlement code: the instalment windows link that kind themselves.
+    CashBankPaperLinks().goToInstalment = [this](qint64 k) { calls << QStringLiteral("instalment %1").arg(k); };
+    LinkCashBankToInvoices(*main, unlinked);
+    EXPECT_FALSE(link(unlinked, InvoicePaymentKind::Instalments));
     EXPECT_TRUE(unlinked.openDailyIncome);
 
     // Paper windows installed before the links are made.
     CashBankPaperLinks().goToDocumentCheque = [this](qint64 k) { calls << QStringLiteral("document cheque %1").arg(k); };
-    CashBankPaperLinks().goToInstalment = [this](qint64 k) { calls << QStringLiteral("instalment %1").arg(k); };
     InvoiceListLinks links;
     LinkCashBankToInvoices(*main, links);
     const std::pair<InvoicePaymentKind, const char*> cases[] = {
@@ -334,7 +338,6 @@ TEST_F(MovementWindows, TheInvoiceListsPaymentKindsLeadToTheirRows)
         {InvoicePaymentKind::Transfer, "goTo Banka kod=- fist=70"},
         {InvoicePaymentKind::Cheque, "document cheque 70"},
         {InvoicePaymentKind::Note, "document cheque 70"},
-        {InvoicePaymentKind::Instalments, "instalment 70"},
     };
     for (const auto& [kind, call] : cases) {
         calls.clear();
