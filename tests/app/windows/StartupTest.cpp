@@ -15,6 +15,7 @@
 #include "session/Backup.h"
 #include "store/Posting.h"
 #include "store/Schema.h"
+#include "ui/ListTab.h"
 #include "ui/Messages.h"
 #include "ui/NotificationPopup.h"
 
@@ -427,4 +428,45 @@ TEST_F(Startup, TheRestorePanelLeadsBackToTheFirstRunChoice)
     auto main = start();
     EXPECT_TRUE(walked);
     EXPECT_FALSE(started);
+}
+
+// An instalment plan whose sums disagree holds the person on it: the lock,
+// the close, another main tab and another sub-tab are refused until it is
+// corrected.
+TEST_F(Startup, AnUnbalancedInstalmentPlanKeepsThePersonOnIt)
+{
+    installLists = [](TForm1& w) {
+        for (const char* caption : {"Kayıtlı Cariler", "Taksit"}) {
+            ListSpec spec;
+            spec.name = QStringLiteral("Cari/") + QString::fromUtf8(caption);
+            spec.columns = {{"ID", QStringLiteral("No")}};
+            spec.base = [] { return BoundSql{QStringLiteral("select ID from Cari"), {}}; };
+            w.addList(Shell::TabCari, spec, QString::fromUtf8(caption));
+        }
+    };
+    makeCompanyFile();
+    logIn("admin", "admin");
+    auto main = start();
+    ASSERT_TRUE(started);
+    main->showMainTab(Shell::TabCari);
+    ListTab* plans = main->list(QStringLiteral("Cari/Taksit"));
+    ASSERT_TRUE(plans);
+    plans->showSubTab();
+    messages.clear();
+
+    main->session().InstalmentPlanUnbalanced = true;
+    const QString unbalanced = QStringLiteral("Bu Kaydın Tutarı İle Taksitleri Toplamı Eşit Değil!");
+    main->showMainTab(Shell::TabKasa);
+    EXPECT_EQ(Shell::TabCari, main->currentTab());
+    main->list(QStringLiteral("Cari/Kayıtlı Cariler"))->showSubTab();
+    EXPECT_EQ(plans, main->activeList());
+    main->BitBtn16Click(); // no lock window opens
+    EXPECT_FALSE(main->FormCloseQuery());
+    EXPECT_EQ(QStringList({"Taksit Hesabında Taksitleri Toplamı Eşit Olmayan Kayıt Var!", unbalanced, unbalanced,
+                           unbalanced}),
+              messages);
+
+    main->session().InstalmentPlanUnbalanced = false;
+    main->showMainTab(Shell::TabKasa);
+    EXPECT_EQ(Shell::TabKasa, main->currentTab());
 }
