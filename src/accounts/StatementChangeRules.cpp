@@ -200,4 +200,37 @@ QStringList AccountReceiptLines(ReceiptKind kind, const AccountReceipt& r)
     };
 }
 
+QStringList InstalmentReceiptLines(ReceiptKind kind, const InstalmentReceipt& r)
+{
+    // The two receipts pad their labels to different widths.
+    struct Labels {
+        const char16_t *when, *no, *title, *plan, *amount, *kalan, *bakiye, *user;
+    };
+    static const Labels collection{
+        u"TARIH SAAT..............: ", u"CARİ NO.................: ", u"CARİ ÜNVAN..............: ",
+        u"TAHSİLAT YAPILAN TAKSİT.: ", u"TAHSIL EDILEN MIKTAR....: ", u"TAKSİT BAKIYE...........: ",
+        u"GENEL BAKIYE............: ", u"TAHSİL EDEN.............: ",
+    };
+    static const Labels payment{
+        u"TARIH SAAT...........: ", u"CARİ NO..............: ", u"CARİ ÜNVAN...........: ",
+        u"ÖDEME YAPILAN TAKSİT.: ", u"ÖDENEN MIKTAR....... : ", u"TAKSİT BAKIYE........: ",
+        u"GENEL BAKIYE.........: ", u"ÖDEME YAPAN..........: ",
+    };
+    const Labels& l = kind == ReceiptKind::Collection ? collection : payment;
+    const auto label = [](const char16_t* text) { return QString::fromUtf16(text); };
+    return {
+        QStringLiteral("FIRMA : ") + r.company,
+        ReceiptHeading(kind),
+        label(l.when) + ReceiptDateTime(r.printedAt),
+        label(l.no) + QString::number(r.cariId),
+        label(l.title) + r.account.unvan,
+        label(l.plan) + QString::number(r.planId) + QStringLiteral(" NOLU TAKSİT."),
+        label(l.amount) + ReceiptAmount(r.amount, r.currency),
+        label(l.kalan) + ReceiptAmount(r.kalan, r.currency),
+        label(l.bakiye) + ReceiptAmount(r.account.bakiye, r.currency),
+        label(l.user) + r.user,
+        ReceiptClosingLine(),
+    };
+}
+
 } // namespace ferlo

@@ -137,4 +137,14 @@ QString ReceiptDateTime(const QDateTime& at);
 // The lines of a collection or payment receipt, top to bottom.
 QStringList AccountReceiptLines(ReceiptKind kind, const AccountReceipt& receipt);
 
+// An instalment collection or payment receipt: the account receipt with
+// the plan it settled and what is left of that plan.
+struct InstalmentReceipt : AccountReceipt {
+    qint64 planId = 0; // the plan (Taksit.ID)
+    Money kalan;       // the plan's instalments less its settlements
+};
+
+// The lines of an instalment collection or payment receipt, top to bottom.
+QStringList InstalmentReceiptLines(ReceiptKind kind, const InstalmentReceipt& receipt);
+
 } // namespace ferlo

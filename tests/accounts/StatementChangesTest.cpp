@@ -320,6 +320,57 @@ TEST(AccountReceipt, LinesOfACollectionAndAPayment)
               AccountReceiptLines(ReceiptKind::Payment, r));
 }
 
+TEST(AccountReceipt, LinesOfAnInstalmentCollectionAndPayment)
+{
+    InstalmentReceipt r;
+    r.company = QStringLiteral("KENDİ FİRMAM");
+    r.printedAt = QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3));
+    r.cariId = 42;
+    r.account = {QStringLiteral("ALİ VELİ TİCARET"), -tl(1234, 56)};
+    r.amount = tl(400);
+    r.user = QStringLiteral("Yönetici");
+    r.currency = QStringLiteral("₺");
+    r.planId = 7;
+    r.kalan = tl(600);
+
+    // Each receipt pads its labels to its own width: the collection's to
+    // 26 characters with the ": ", the payment's to 23.
+    const QStringList collection = InstalmentReceiptLines(ReceiptKind::Collection, r);
+    EXPECT_EQ(QStringList({
+                  QStringLiteral("FIRMA : KENDİ FİRMAM"),
+                  ReceiptHeading(ReceiptKind::Collection),
+                  QStringLiteral("TARIH SAAT..............: 05.03.2026 09:07:03"),
+                  QStringLiteral("CARİ NO.................: 42"),
+                  QStringLiteral("CARİ ÜNVAN..............: ALİ VELİ TİCARET"),
+                  QStringLiteral("TAHSİLAT YAPILAN TAKSİT.: 7 NOLU TAKSİT."),
+                  QStringLiteral("TAHSIL EDILEN MIKTAR....: 400,00 ₺"),
+                  QStringLiteral("TAKSİT BAKIYE...........: 600,00 ₺"),
+                  QStringLiteral("GENEL BAKIYE............: -1.234,56 ₺"),
+                  QStringLiteral("TAHSİL EDEN.............: Yönetici"),
+                  ReceiptClosingLine(),
+              }),
+              collection);
+    const QStringList payment = InstalmentReceiptLines(ReceiptKind::Payment, r);
+    EXPECT_EQ(QStringList({
+                  QStringLiteral("FIRMA : KENDİ FİRMAM"),
+                  ReceiptHeading(ReceiptKind::Payment),
+                  QStringLiteral("TARIH SAAT...........: 05.03.2026 09:07:03"),
+                  QStringLiteral("CARİ NO..............: 42"),
+                  QStringLiteral("CARİ ÜNVAN...........: ALİ VELİ TİCARET"),
+                  QStringLiteral("ÖDEME YAPILAN TAKSİT.: 7 NOLU TAKSİT."),
+                  QStringLiteral("ÖDENEN MIKTAR....... : 400,00 ₺"),
+                  QStringLiteral("TAKSİT BAKIYE........: 600,00 ₺"),
+                  QStringLiteral("GENEL BAKIYE.........: -1.234,56 ₺"),
+                  QStringLiteral("ÖDEME YAPAN..........: Yönetici"),
+                  ReceiptClosingLine(),
+              }),
+              payment);
+    for (int k = 2; k <= 9; ++k) {
+        EXPECT_EQ(26, collection[k].indexOf(QStringLiteral(": ")) + 2) << k;
+        EXPECT_EQ(23, payment[k].indexOf(QStringLiteral(": ")) + 2) << k;
+    }
+}
+
 TEST_F(StatementDeleteTest, TheReceiptReadsTheStoredTitleAndBalance)
 {
     const qint64 a = account("ALİ VELİ", tl(500), tl(0), tl(250, 50));

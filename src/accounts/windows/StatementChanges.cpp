@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace ferlo {
@@ -133,7 +134,10 @@ AccountReceiptOutput& receiptOutput()
     return output;
 }
 
-void printReceipt(Shell& shell, ReceiptKind kind, qint64 cariId, Money amount)
+// Prints the receipt of `kind` whose lines `makeLines` draws from what is
+// read now of the account, the company and the user.
+void printReceipt(Shell& shell, ReceiptKind kind, qint64 cariId, Money amount,
+                  const std::function<QStringList(const AccountReceipt&)>& makeLines)
 {
     const QString tag = kind == ReceiptKind::Collection ? QStringLiteral("fttotm_") : QStringLiteral("fttoom_");
     QStringList lines;
@@ -149,12 +153,25 @@ void printReceipt(Shell& shell, ReceiptKind kind, qint64 cariId, Money amount)
         receipt.amount = amount;
         receipt.user = session.currentUser().AdSoyad;
         receipt.currency = session.settings().ParaBirimi;
-        lines = AccountReceiptLines(kind, receipt);
+        lines = makeLines(receipt);
     } catch (const std::exception& e) {
         receiptFailed(shell, tag, e);
         return;
     }
     PrintAccountReceipt(shell, lines, tag);
+}
+
+void printAccountReceipt(Shell& shell, ReceiptKind kind, qint64 cariId, Money amount)
+{
+    printReceipt(shell, kind, cariId, amount,
+                 [kind](const AccountReceipt& receipt) { return AccountReceiptLines(kind, receipt); });
+}
+
+void printInstalmentReceipt(Shell& shell, ReceiptKind kind, qint64 cariId, Money amount, qint64 planId, Money kalan)
+{
+    printReceipt(shell, kind, cariId, amount, [=](const AccountReceipt& receipt) {
+        return InstalmentReceiptLines(kind, InstalmentReceipt{receipt, planId, kalan});
+    });
 }
 
 } // namespace
@@ -249,12 +266,22 @@ void PrintAccountReceipt(Shell& shell, const QStringList& lines, const QString& 
 
 void PrintCollectionReceipt(Shell& shell, qint64 cariId, Money amount)
 {
-    printReceipt(shell, ReceiptKind::Collection, cariId, amount);
+    printAccountReceipt(shell, ReceiptKind::Collection, cariId, amount);
 }
 
 void PrintPaymentReceipt(Shell& shell, qint64 cariId, Money amount)
 {
-    printReceipt(shell, ReceiptKind::Payment, cariId, amount);
+    printAccountReceipt(shell, ReceiptKind::Payment, cariId, amount);
+}
+
+void PrintInstalmentCollectionReceipt(Shell& shell, qint64 cariId, Money amount, qint64 planId, Money kalan)
+{
+    printInstalmentReceipt(shell, ReceiptKind::Collection, cariId, amount, planId, kalan);
+}
+
+void PrintInstalmentPaymentReceipt(Shell& shell, qint64 cariId, Money amount, qint64 planId, Money kalan)
+{
+    printInstalmentReceipt(shell, ReceiptKind::Payment, cariId, amount, planId, kalan);
 }
 
 } // namespace ferlo

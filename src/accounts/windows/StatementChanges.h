@@ -37,4 +37,10 @@ void PrintAccountReceipt(Shell& shell, const QStringList& lines, const QString& 
 void PrintCollectionReceipt(Shell& shell, qint64 cariId, Money amount);
 void PrintPaymentReceipt(Shell& shell, qint64 cariId, Money amount);
 
+// The same for an instalment collection or payment: the plan `planId` it
+// settled and the plan's remaining `kalan` as the caller read it after its
+// commit are printed too.
+void PrintInstalmentCollectionReceipt(Shell& shell, qint64 cariId, Money amount, qint64 planId, Money kalan);
+void PrintInstalmentPaymentReceipt(Shell& shell, qint64 cariId, Money amount, qint64 planId, Money kalan);
+
 } // namespace ferlo

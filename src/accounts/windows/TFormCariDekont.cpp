@@ -347,7 +347,6 @@ ListReport AccountReceiptReport(Shell& shell, const SlipReceipt& receipt, bool t
     r.heading = receipt.heading;
     r.infoLines = {
         {QString(), ReadCompanyRecordUnvan(*shell.session().db())},
-        {QStringLiteral("Vade Tarihi"), QStringLiteral(": ") + (receipt.due ? values::shortDate(*receipt.due) : QString())},
         {QStringLiteral("Tarih"), QStringLiteral(": ") + values::shortDate(receipt.date)},
         {QStringLiteral("Saat "), QStringLiteral(": ") + receipt.time.toString(QStringLiteral("HH:mm:ss"))},
         {QStringLiteral("Cari No"), QStringLiteral(": ") + QString::number(receipt.cariId)},
@@ -357,6 +356,10 @@ ListReport AccountReceiptReport(Shell& shell, const SlipReceipt& receipt, bool t
         {QStringLiteral("Tutar "), QStringLiteral(": ") + receipt.amount.toGroupedText() + QLatin1Char(' ') + currency},
         {QStringLiteral("Düzenleyen"), QStringLiteral(": ") + shell.session().currentUser().AdSoyad},
     };
+    if (receipt.dueRow)
+        r.infoLines.insert(r.infoLines.begin() + 1,
+                           {QStringLiteral("Vade Tarihi"),
+                            QStringLiteral(": ") + (receipt.due ? values::shortDate(*receipt.due) : QString())});
     return r;
 }
 

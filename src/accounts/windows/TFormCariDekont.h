@@ -147,6 +147,7 @@ struct SlipReceipt {
     QString unvan;
     QString aciklama;
     Money amount;
+    bool dueRow = true; // the "Vade Tarihi" line, which an instalment settlement's receipt has not
 };
 // The receipt in the report preview's layout, normal or thermal.
 ListReport AccountReceiptReport(Shell& shell, const SlipReceipt& receipt, bool thermal);
