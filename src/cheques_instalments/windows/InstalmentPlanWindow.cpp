@@ -562,6 +562,12 @@ bool TFormTaksit::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == DBGrid1 && isPaste(event))
         return true;
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::Wheel && DBGrid1->currentIndex().isValid()) {
+        // Turning the wheel ends an edit in progress: the focus goes to
+        // the row's number.
+        DBGrid1->setCurrentIndex(m_grid->index(DBGrid1->currentIndex().row(), InstalmentGridModel::SiraNo));
+        return false;
+    }
     if (watched == Edit2 && event->type() == QEvent::KeyPress
         && TypeQuoteAsDoubleQuote(*Edit2, static_cast<QKeyEvent*>(event)->text())) {
         descriptionChanged();

@@ -20,7 +20,9 @@
 #include "ui/AmountBox.h"
 #include "ui/ListCommands.h"
 
+#include <QClipboard>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +162,24 @@ TEST_F(InstalmentPlanWindowTest, HundredInThreeIsRefusedUntilOneInstalmentIsCorr
         // decimal rounded to the even cent as the row is posted.
         QAbstractItemModel* grid = w.DBGrid1->model();
         EXPECT_FALSE(grid->flags(grid->index(0, 0)) & Qt::ItemIsEditable);
+        // Nothing is pasted into the grid, and the clipboard keeps its text.
+        QGuiApplication::clipboard()->setText(QStringLiteral("999"));
+        const QModelIndex first = grid->index(0, 2);
+        w.DBGrid1->setFocus();
+        w.DBGrid1->setCurrentIndex(first);
+        auto* editor = qobject_cast<AmountBox*>(w.DBGrid1->indexWidget(first));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.DBGrid1, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(QStringLiteral("33,33"), editor->text());
+        EXPECT_EQ(QStringLiteral("999"), QGuiApplication::clipboard()->text());
+        // Esc in the amount empties what was typed and leaves the window open.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(editor->text().isEmpty());
+        EXPECT_TRUE(w.isVisible());
+        QTest::keyClicks(editor, QStringLiteral("33,33"));
+
         typeInstalment(w, 2, "33,325");
         EXPECT_EQ(QStringLiteral("99,98 ₺"), w.DBEdit2->text()) << "33,325 is the even 33,32";
         EXPECT_EQ(QStringLiteral("33,32"), column(w, 2).last()) << "shown without currency while editing";
