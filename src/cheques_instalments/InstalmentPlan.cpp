@@ -1,22 +1,27 @@
 #include "cheques_instalments/InstalmentPlan.h"
 
 #include "accounts/AccountLedger.h"
+#include "cheques_instalments/InstalmentRecords.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 #include "store/Sequences.h"
 #include "store/Statement.h"
+#include "store/StoreError.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace ferlo {
 
 namespace {
 
-// The statements of a new plan, one pair per side: the side's column name
-// is part of the text, never anything typed.
+// The statements of a plan, one set per side: the side's column name is
+// part of the text, never anything typed.
 struct PlanSql {
     const char* header;
     const char* line;
+    const char* updateHeader;
+    const char* updateLine;
+    const char* readLines;
 };
 
 const PlanSql& planSql(PlanSide side)
@@ -26,12 +31,18 @@ const PlanSql& planSql(PlanSide side)
         "(:Tarih,:Saat,:Aciklama,:TakSayisi,:Tutar,:CariID,:FistKod)",
         "insert into Taksitler (TaksitNo,Tarih,Saat,Tur,Borc,Vade,CariID,TaksitID) values "
         "(:TaksitNo,:Tarih,:Saat,:Tur,:Tutar,:Vade,:CariID,:TaksitID)",
+        "update Taksit set Tarih=:Tarih,Saat=:Saat,Aciklama=:Aciklama,TakSayisi=:TakSayisi,Borc=:Tutar where ID=:ID",
+        "update Taksitler set TaksitNo=coalesce(:TaksitNo,TaksitNo),Vade=:Vade,Borc=:Tutar where ID=:ID",
+        "select ID,Vade,Borc as Tutar from Taksitler where TaksitID=:ID and Tur=:Tur Order By ID ASC",
     };
     static const PlanSql alacak = {
         "insert into Taksit (Tarih,Saat,Aciklama,TakSayisi,Alacak,CariID,FistKod) values "
         "(:Tarih,:Saat,:Aciklama,:TakSayisi,:Tutar,:CariID,:FistKod)",
         "insert into Taksitler (TaksitNo,Tarih,Saat,Tur,Alacak,Vade,CariID,TaksitID) values "
         "(:TaksitNo,:Tarih,:Saat,:Tur,:Tutar,:Vade,:CariID,:TaksitID)",
+        "update Taksit set Tarih=:Tarih,Saat=:Saat,Aciklama=:Aciklama,TakSayisi=:TakSayisi,Alacak=:Tutar where ID=:ID",
+        "update Taksitler set TaksitNo=coalesce(:TaksitNo,TaksitNo),Vade=:Vade,Alacak=:Tutar where ID=:ID",
+        "select ID,Vade,Alacak as Tutar from Taksitler where TaksitID=:ID and Tur=:Tur Order By ID ASC",
     };
     return side == PlanSide::Borc ? borc : alacak;
 }
@@ -40,6 +51,25 @@ const PlanSql& planSql(PlanSide side)
 int typedCount(const QString& countText)
 {
     return countText.trimmed().toInt();
+}
+
+// One instalment row of plan `taksitId`, dated with the plan window's date
+// and time, on the plan's account.
+void insertInstalment(Database& db, PlanSide side, const InstalmentPlanEntry& entry, const Instalment& row,
+                      qint64 cariId, qint64 taksitId)
+{
+    Query line = db.query(planSql(side).line);
+    line.bind(":TaksitNo", row.siraNo).bind(":Tarih", entry.tarih).bind(":Saat", entry.saat);
+    line.bind(":Tur", instalmentKind(side)).bind(":Tutar", InstalmentAmount(row)).bind(":Vade", row.vade);
+    line.bind(":CariID", cariId).bind(":TaksitID", taksitId);
+    line.exec();
+}
+
+void setInvoiceStatus(Database& db, qint64 kod, const QString& durum)
+{
+    Query q = db.query("update Fatura set Durum=:Durum where Kod=:Kod");
+    q.bind(":Durum", durum).bind(":Kod", kod);
+    q.exec();
 }
 
 } // namespace
@@ -89,11 +119,16 @@ std::vector<Instalment> MakeInstalments(Money amount, int count, const QDate& st
     return grid;
 }
 
+Money InstalmentAmount(const Instalment& row)
+{
+    return row.tutar.value_or(Money()).roundedTo2();
+}
+
 Money InstalmentTotal(const std::vector<Instalment>& grid)
 {
     Money total;
     for (const Instalment& row : grid)
-        total = (total + row.tutar.value_or(Money())).roundedTo2();
+        total += InstalmentAmount(row);
     return total;
 }
 
@@ -123,22 +158,22 @@ std::optional<QString> SaveNewInstalmentPlan(Database& db, const InstalmentPlanE
 {
     if (auto refusal = PlanSaveRefusal(entry))
         return refusal;
-    const PlanSql& sql = planSql(entry.side);
     const qint64 id = runPosting(db, [&] {
-        Query header = db.query(sql.header);
+        Query header = db.query(planSql(entry.side).header);
         header.bind(":Tarih", entry.tarih).bind(":Saat", entry.saat).bind(":Aciklama", entry.aciklama.trimmed());
         header.bind(":TakSayisi", typedCount(entry.countText)).bind(":Tutar", InstalmentTotal(entry.grid));
-        header.bind(":CariID", entry.cariId).bind(":FistKod", null);
+        header.bind(":CariID", entry.cariId).bind(":FistKod", entry.invoiceKod);
         header.exec();
         // The header's ID is the sequence's value; it is never read back.
         const qint64 taksitId = takeNumber(db, Sequence::TaksitID);
-        const QString kind = instalmentKind(entry.side);
-        for (const Instalment& row : entry.grid) {
-            Query line = db.query(sql.line);
-            line.bind(":TaksitNo", row.siraNo).bind(":Tarih", entry.tarih).bind(":Saat", entry.saat);
-            line.bind(":Tur", kind).bind(":Tutar", row.tutar.value_or(Money())).bind(":Vade", row.vade);
-            line.bind(":CariID", entry.cariId).bind(":TaksitID", taksitId);
-            line.exec();
+        for (const Instalment& row : entry.grid)
+            insertInstalment(db, entry.side, entry, row, entry.cariId, taksitId);
+        if (entry.invoiceKod) {
+            // The invoice's debt now stands in the instalments.
+            Query ledger = db.query("DELETE FROM Data WHERE FistKod=:Kod ");
+            ledger.bind(":Kod", *entry.invoiceKod);
+            ledger.exec();
+            setInvoiceStatus(db, *entry.invoiceKod, QStringLiteral("Taksit"));
         }
         RecomputeAccountBalance(db, entry.cariId, entry.today);
         return taksitId;
@@ -148,10 +183,96 @@ std::optional<QString> SaveNewInstalmentPlan(Database& db, const InstalmentPlanE
     return std::nullopt;
 }
 
-// Placeholder until the plan change and delete are built.
-bool DeleteInstalmentPlan(Database&, qint64, const QDate&)
+std::vector<StoredInstalment> ReadPlanInstalments(Database& db, qint64 planId, PlanSide side, int takSayisi)
 {
-    throw std::logic_error("DeleteInstalmentPlan");
+    std::vector<StoredInstalment> rows;
+    Query q = db.query(planSql(side).readLines);
+    q.bind(":ID", planId).bind(":Tur", instalmentKind(side));
+    while (int(rows.size()) < takSayisi && q.next()) {
+        const int siraNo = int(rows.size()) + 1;
+        rows.push_back({q.integer("ID"), {siraNo, q.date("Vade"), q.optMoney("Tutar")}});
+    }
+    return rows;
+}
+
+std::optional<QString> SaveInstalmentPlanChange(Database& db, qint64 planId, const InstalmentPlanEntry& entry)
+{
+    if (auto refusal = PlanSaveRefusal(entry))
+        return refusal;
+    return runPosting(db, [&]() -> std::optional<QString> {
+        const std::optional<InstalmentPlanRecord> plan = ReadInstalmentPlan(db, planId);
+        if (!plan)
+            throw StoreError(QStringLiteral("Taksit kaydı bulunamadı."));
+        if (InstalmentPlanSettled(db, *plan))
+            return InstalmentPlanText::SettledChange;
+        const PlanSide side = plan->side();
+        const PlanSql& sql = planSql(side);
+        const std::vector<StoredInstalment> stored = ReadPlanInstalments(db, planId, side, plan->takSayisi);
+        const int count = typedCount(entry.countText);
+        std::size_t kept = 0; // the stored rows that take grid rows in place
+        if (count == plan->takSayisi) {
+            kept = std::min(stored.size(), entry.grid.size());
+            // The rows keep their numbers; where instalments are missing the
+            // rows take the grid's numbers, so that the ones inserted after
+            // them do not repeat a number.
+            const bool renumber = stored.size() < std::size_t(count);
+            for (std::size_t i = 0; i < kept; ++i) {
+                Query q = db.query(sql.updateLine);
+                q.bind(":TaksitNo", renumber ? std::optional<qint64>(entry.grid[i].siraNo) : std::nullopt);
+                q.bind(":Vade", entry.grid[i].vade).bind(":Tutar", InstalmentAmount(entry.grid[i]));
+                q.bind(":ID", stored[i].id);
+                q.exec();
+            }
+        } else {
+            for (const StoredInstalment& old : stored) {
+                Query q = db.query("DELETE FROM Taksitler WHERE ID=:ID");
+                q.bind(":ID", old.id);
+                q.exec();
+            }
+        }
+        // The grid rows no stored row took: every row of another count, the
+        // missing instalments of the same count.
+        for (std::size_t i = kept; i < entry.grid.size(); ++i)
+            insertInstalment(db, side, entry, entry.grid[i], plan->cariId, planId);
+
+        Query header = db.query(sql.updateHeader);
+        header.bind(":Tarih", entry.tarih).bind(":Saat", entry.saat).bind(":Aciklama", entry.aciklama.trimmed());
+        header.bind(":TakSayisi", count).bind(":Tutar", InstalmentTotal(entry.grid)).bind(":ID", planId);
+        header.exec();
+        RecomputeAccountBalance(db, plan->cariId, entry.today);
+        return std::nullopt;
+    });
+}
+
+bool DeleteInstalmentPlan(Database& db, qint64 planId, const QDate& today)
+{
+    return runPosting(db, [&] {
+        const std::optional<InstalmentPlanRecord> plan = ReadInstalmentPlan(db, planId);
+        if (!plan)
+            return false;
+        Query header = db.query("DELETE FROM Taksit WHERE ID=:ID ");
+        header.bind(":ID", planId);
+        header.exec();
+        Query lines = db.query("DELETE FROM Taksitler WHERE TaksitID=:ID ");
+        lines.bind(":ID", planId);
+        lines.exec();
+        if (plan->fistKod) {
+            // The invoice's debt goes back to the ledger as one row, and the
+            // invoice is unpaid again.
+            AccountMovement debt;
+            debt.tarih = plan->tarih;
+            debt.saat = plan->saat;
+            debt.tur = instalmentKind(plan->side());
+            debt.side = plan->side() == PlanSide::Borc ? AccountSide::Borc : AccountSide::Alacak;
+            debt.amount = plan->amount();
+            debt.cariId = plan->cariId;
+            debt.fistKod = plan->fistKod;
+            InsertAccountMovement(db, debt);
+            setInvoiceStatus(db, *plan->fistKod, QString(""));
+        }
+        RecomputeAccountBalance(db, plan->cariId, today);
+        return true;
+    });
 }
 
 } // namespace ferlo

@@ -60,17 +60,23 @@ std::optional<QString> MakeInstalmentsRefusal(const std::optional<Money>& amount
 // moved onto any of them: the person corrects an instalment before saving.
 std::vector<Instalment> MakeInstalments(Money amount, int count, const QDate& start);
 
-// The grid total, rounded to two decimals after every row; an empty amount
-// counts 0.
+// An instalment's amount as it is shown, summed and stored: rounded to two
+// decimals (an exact half to the even cent); an empty amount is 0.
+Money InstalmentAmount(const Instalment& row);
+
+// The grid total: the rows' amounts (InstalmentAmount) added up.
 Money InstalmentTotal(const std::vector<Instalment>& grid);
 
-// What the plan window saves for a new account plan.
+// What the plan window saves: a new account or invoice plan, or the change
+// of a plan.
 struct InstalmentPlanEntry {
     PlanSide side = PlanSide::Borc;
     QDate tarih;
     QTime saat;
     QString aciklama;
     qint64 cariId = 0;
+    // A new invoice plan: the invoice's Kod (Taksit.FistKod).
+    std::optional<qint64> invoiceKod;
     std::optional<Money> amount; // the amount to spread; nothing when empty
     QString countText;
     std::vector<Instalment> grid;
@@ -81,12 +87,42 @@ struct InstalmentPlanEntry {
 // Why the plan cannot be saved as it stands; nothing when it can.
 std::optional<QString> PlanSaveRefusal(const InstalmentPlanEntry& entry);
 
-// Saves a new account plan in one posting: the Taksit header, one
-// Taksitler row per grid row carrying the plan's ID from the instalment-plan
-// sequence, the sequence moved on and the account's totals recomputed.
-// Nothing is written and the reason is returned when PlanSaveRefusal
-// refuses; `planId` then stays untouched. Errors roll back and raise.
+// Saves a new plan in one posting: the Taksit header, one Taksitler row
+// per grid row carrying the plan's ID from the instalment-plan sequence,
+// the sequence moved on and the account's totals recomputed. An invoice
+// plan takes over the invoice's debt: the invoice's Data rows go and the
+// invoice's Durum becomes "Taksit". Inside an open posting (the payment
+// window's document) it joins it and commits nothing. Nothing is written
+// and the reason is returned when PlanSaveRefusal refuses; `planId` then
+// stays untouched. Errors roll back and raise.
 std::optional<QString> SaveNewInstalmentPlan(Database& db, const InstalmentPlanEntry& entry, qint64* planId = nullptr);
+
+// One stored instalment of a plan: its Taksitler ID and the grid row it
+// shows as.
+struct StoredInstalment {
+    qint64 id = 0;
+    Instalment row;
+};
+
+// The instalments a change of plan `planId` works on: its first
+// `takSayisi` instalment rows in ID order, numbered 1.. as the grid shows
+// them. Instalments added one by one beyond them are left alone; fewer
+// come back when instalments were deleted.
+std::vector<StoredInstalment> ReadPlanInstalments(Database& db, qint64 planId, PlanSide side, int takSayisi);
+
+// Saves the change of plan `planId` in one posting. With the count the plan
+// was made with, the stored instalments (ReadPlanInstalments) take the
+// grid's due dates and amounts pair by pair, keeping their numbers, dates
+// and times; when fewer are stored than the count, they take the grid's
+// numbers as well and the grid rows beyond them are inserted, each row
+// written once. With another count they are deleted and the grid's rows
+// inserted as instalments 1..n. Then the header takes the date, time,
+// description, count and total, and the plan's own account is recomputed.
+// The side and account are the plan's; `entry.side` and `entry.cariId` are
+// not used. Refused, with nothing written, as PlanSaveRefusal refuses and
+// when the plan has a collection or payment. Errors roll back and raise;
+// a plan that is gone raises too.
+std::optional<QString> SaveInstalmentPlanChange(Database& db, qint64 planId, const InstalmentPlanEntry& entry);
 
 // Deletes plan `planId` with all its rows in one posting and recomputes
 // its account. An invoice plan puts the invoice's debt back into the
