@@ -508,10 +508,12 @@ void TFormTaksit::BitBtn2Click()
             // The document's posting is lost with the plan: the payment
             // window tells it and discards the document.
             m_invoiceFailure = std::current_exception();
-        } else {
-            m_shell.ReportFailure(QStringLiteral("1tkkay_"), e, this);
+            reject();
+            return;
         }
-        reject();
+        // Nothing was written: the plan stays as typed for another try.
+        m_shell.ReportFailure(QStringLiteral("1tkkay_"), e, this);
+        BitBtn2->setEnabled(true);
         return;
     }
     if (refusal) {

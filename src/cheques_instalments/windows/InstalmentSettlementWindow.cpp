@@ -306,10 +306,10 @@ void TFormTaksit_Ta_Od::save()
         SavedLineID = saved;
         m_shell.RefreshViews();
     } catch (const std::exception& e) {
-        // Rolled back already; the window closes.
+        // Rolled back already: the entry stays as typed for another try.
         m_shell.ReportFailure(p.ledger == Ledger::Cash ? QStringLiteral("fttobb4c_") : QStringLiteral("fttobb2c_"),
                               e, this);
-        reject();
+        p.save->setEnabled(true);
         return;
     }
     if (!Change)

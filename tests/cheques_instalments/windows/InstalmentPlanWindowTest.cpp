@@ -407,7 +407,10 @@ TEST_F(InstalmentPlanWindowTest, AFailedAccountPlanIsToldAndWritesNothing)
         w.BitBtn2->click();
         ASSERT_EQ(1, messages.size());
         EXPECT_TRUE(messages.first().startsWith(Shell::FailureLead)) << messages.first().toStdString();
-        EXPECT_FALSE(w.isVisible());
+        // The window stays with the plan as typed, "Kaydet" usable again.
+        EXPECT_EQ(2, w.DBGrid1->model()->rowCount());
+        EXPECT_TRUE(w.BitBtn2->isEnabled());
+        w.BitBtn4->click();
     });
     EXPECT_FALSE(saved);
     EXPECT_EQ(0, scalar("select count(*) from Taksit"));

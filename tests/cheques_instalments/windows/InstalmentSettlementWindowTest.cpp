@@ -307,13 +307,15 @@ TEST_F(InstalmentSettlementWindowTest, QuotesBecomeDoubleQuotesAndEscapeCancelsO
     EXPECT_EQ(0, db().scalarInt("select count(*) from BankaData"));
 }
 
-TEST_F(InstalmentSettlementWindowTest, AFailedSaveIsRolledBackReportedAndClosesTheWindow)
+TEST_F(InstalmentSettlementWindowTest, AFailedSaveIsRolledBackReportedAndKeepsTheWindowAsTyped)
 {
     // A cash kind through a bank account cannot be written.
     whenShown<TFormTaksit_Ta_Od>([](TFormTaksit_Ta_Od& w) {
         w.DBEdit1->setValue(tl(100));
         w.BitBtn2->click();
-        EXPECT_EQ(QDialog::Rejected, w.result());
+        EXPECT_TRUE(w.BitBtn2->isEnabled());
+        EXPECT_EQ(tl(100), w.DBEdit1->value());
+        w.BitBtn1->click();
     });
     EXPECT_EQ(std::nullopt, OpenInstalmentSettlement(*main, opening(InstalmentLineType::NakitTahsilat, true, 1, 0)));
     ASSERT_FALSE(messages.isEmpty());
