@@ -228,8 +228,9 @@ void InstalmentTab::build()
     ListSpec lineSpec;
     lineSpec.name = QString::fromLatin1(InstalmentTabName) + QStringLiteral("/Detay");
     lineSpec.gridSection = QStringLiteral("TAKLGrd");
-    lineSpec.columns = {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer},
-                        {"TaksitNo", QStringLiteral("Taksit No"), ColumnFormat::Integer},
+    // The two titles that order the rows are bold.
+    lineSpec.columns = {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer, 0, {}, true},
+                        {"TaksitNo", QStringLiteral("Taksit No"), ColumnFormat::Integer, 0, {}, true},
                         {"Tarih", QStringLiteral("Tarih"), ColumnFormat::Date},
                         {"Saat", QStringLiteral("Saat"), ColumnFormat::Time},
                         {"Tur", QStringLiteral("Tür"), ColumnFormat::Text},

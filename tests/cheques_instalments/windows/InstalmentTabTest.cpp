@@ -18,6 +18,7 @@
 #include "ui/ListTab.h"
 
 #include <QAction>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,9 +153,17 @@ TEST_F(InstalmentTabTest, TheAccountListItemShowsThePlansAndTheRowsOfTheFirstPla
     EXPECT_EQ(QStringList({"Gelen Havale / Eft", "Kredi Kartı İle Tahsilat", "Nakit Tahsilat"}), shownSettlements());
     EXPECT_FALSE(tab->goToInvoice->isEnabled());
 
-    // A title click orders the rows by the row number.
+    // A click on either bold title orders the rows by it.
+    auto boldTitle = [&](int column) {
+        return tab->lines->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+    };
+    EXPECT_TRUE(boldTitle(0));
+    EXPECT_TRUE(boldTitle(1));
+    EXPECT_FALSE(boldTitle(2));
     tab->lines->grid()->horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(QList<qint64>({10, 11, 12}), ids(*tab->lines));
+    tab->lines->grid()->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(QList<qint64>({11, 12, 10}), ids(*tab->lines));
 
     // The credit plan is paid; its paid row is a settlement.
     ASSERT_TRUE(tab->plans.selectId(4));
