@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 #include "store/Values.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QStringList>
@@ -484,8 +485,15 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < int(m_columns.size()))
-        return m_columns[size_t(section)].caption;
+    if (orientation == Qt::Horizontal && section >= 0 && section < int(m_columns.size())) {
+        if (role == Qt::DisplayRole)
+            return m_columns[size_t(section)].caption;
+        if (role == Qt::FontRole && m_columns[size_t(section)].boldTitle) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

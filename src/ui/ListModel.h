@@ -28,6 +28,7 @@ struct ListColumn {
     // of the format.
     int width = 0;
     QByteArray unit = {}; // a quantity's unit: the field of its row that holds it ("5,00 Adet")
+    bool boldTitle = false; // the column's title in bold (a title that sorts the list)
 };
 
 // The order of a list's rows: by one of its columns, ties (and a list

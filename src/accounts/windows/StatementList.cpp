@@ -123,25 +123,12 @@ QVariant rowStyle(const ListModel& model, int row, int column, int role)
     return QVariant();
 }
 
-// The account block of the report.
-std::vector<std::pair<QString, QString>> accountBlock(Shell& shell)
-{
-    Query q = shell.session().db()->query("select Unvan,Gsm,Tel,VergiNo,il,ilce,Adres from Cari where ID=:ID");
-    q.bind(":ID", currentAccount(shell));
-    const bool found = q.next();
-    auto field = [&](const char* name) { return found ? q.text(name) : QString(); };
-    return {{QStringLiteral("Cari Ünvan"), field("Unvan")},  {QStringLiteral("Cep Tel"), field("Gsm")},
-            {QStringLiteral("Telefon :"), field("Tel")},      {QStringLiteral("Vergi-T.C. NO:"), field("VergiNo")},
-            {QStringLiteral("İl"), field("il")},              {QStringLiteral("İlçe :"), field("ilce")},
-            {QStringLiteral("Adres"), field("Adres")}};
-}
-
 ListReportSpec statementReport(Shell& shell)
 {
     ListReportSpec report;
     report.title = QStringLiteral("CARİ HESABI");
     report.heading = QStringLiteral("CARİ HESAP HAREKETLERİ");
-    report.block = [&shell] { return accountBlock(shell); };
+    report.block = [&shell] { return AccountReportBlock(shell, currentAccount(shell)); };
     report.columns = {{QStringLiteral("Tarih"), "Tarih", ColumnFormat::Date, 0.9},
                       {QStringLiteral("İşlem Türü"), "Tur", ColumnFormat::Text, 1.2},
                       {QStringLiteral("Açıklama"), "Aciklama", ColumnFormat::Text, 2.6},
@@ -397,6 +384,18 @@ void followAccountList(Shell& shell, StatementTab& t)
 }
 
 } // namespace
+
+std::vector<std::pair<QString, QString>> AccountReportBlock(Shell& shell, qint64 cariId)
+{
+    Query q = shell.session().db()->query("select Unvan,Gsm,Tel,VergiNo,il,ilce,Adres from Cari where ID=:ID");
+    q.bind(":ID", cariId);
+    const bool found = q.next();
+    auto field = [&](const char* name) { return found ? q.text(name) : QString(); };
+    return {{QStringLiteral("Cari Ünvan"), field("Unvan")},  {QStringLiteral("Cep Tel"), field("Gsm")},
+            {QStringLiteral("Telefon :"), field("Tel")},      {QStringLiteral("Vergi-T.C. NO:"), field("VergiNo")},
+            {QStringLiteral("İl"), field("il")},              {QStringLiteral("İlçe :"), field("ilce")},
+            {QStringLiteral("Adres"), field("Adres")}};
+}
 
 ListTab* AccountStatement(Shell& shell)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <utility>
+#include <vector>
 
 namespace ferlo {
 
@@ -15,6 +17,10 @@ inline constexpr const char* AccountStatementName = "Cari/Hesabi";
 // current row), a sub-tab of the "Cari" main tab after the account list.
 // Also puts "Cari'nin Hesabını &Aç" (F5) into the account list's menu.
 ListTab* InstallAccountStatement(Shell& shell);
+
+// The account block of a report over one account's rows: its title,
+// phones, tax number and address.
+std::vector<std::pair<QString, QString>> AccountReportBlock(Shell& shell, qint64 cariId);
 
 // The statement list; null before it is installed.
 ListTab* AccountStatement(Shell& shell);
