@@ -34,20 +34,10 @@ QString allMovementsSelect(Ledger ledger)
         .arg(n.data, n.place, n.placeId, n.name);
 }
 
-// The typed text as a LIKE pattern of its beginning, taken literally.
-QString prefixPattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return escaped + QLatin1Char('%');
-}
-
 void addPrefix(BoundSql& bound, const QString& column, const QString& text)
 {
     bound.sql += column + QStringLiteral(" Like :Ara ESCAPE '\\'");
-    bound.params.push_back({":Ara", prefixPattern(text)});
+    bound.params.push_back({":Ara", LikePrefixPattern(text)});
 }
 
 // "Tur=:Tur and " for a kind of the list other than "Tümü"; false for a

@@ -353,6 +353,15 @@ QString Query::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt->stmt, column));
 }
 
+QString LikePrefixPattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return escaped + QLatin1Char('%');
+}
+
 BoundSql aggregateOver(const BoundSql& list, const QString& aggregates)
 {
     const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;

@@ -65,6 +65,11 @@ struct BoundSql {
 // other list is aggregated as a subquery.
 BoundSql aggregateOver(const BoundSql& list, const QString& aggregates);
 
+// A LIKE pattern, for "Like :p ESCAPE '\'", of the texts that begin with
+// `text` taken literally: "%", "_" and the backslash in it match only
+// themselves.
+QString LikePrefixPattern(const QString& text);
+
 // One use of a prepared statement: bind its named parameters, step it, read
 // its columns by name. The statement is reset and its bindings cleared when
 // the Query ends, so the next use starts clean. While a Query of one text is
