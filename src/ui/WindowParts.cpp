@@ -347,6 +347,16 @@ protected:
 
 } // namespace
 
+void TabChain(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 QDateEdit* DatePicker(QWidget* parent)
 {
     auto* picker = new OneStopEdit<QDateEdit>(parent);

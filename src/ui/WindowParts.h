@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QAbstractButton;
@@ -127,6 +128,9 @@ void ToggleNotePanel(QWidget* fields, QWidget* notePanel);
 void ApplyTillColours(QWidget& window, QWidget& fields);
 
 // --- voucher windows --------------------------------------------------------
+
+// Tab walks the controls in this order (the order a person fills them in).
+void TabChain(std::initializer_list<QWidget*> controls);
 
 // The date of a voucher, picked from a calendar and shown in the short date
 // format.

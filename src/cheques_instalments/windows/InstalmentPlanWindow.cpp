@@ -316,6 +316,8 @@ void TFormTaksit::build()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     DBGrid1->setMinimumHeight(220);
+    // The arrows walk the grid; Tab goes on to "Kaydet".
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setEnabled(false);
 
     auto* totalRow = new QHBoxLayout;
@@ -342,6 +344,14 @@ void TFormTaksit::build()
     all->addLayout(totalRow);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
+
+    TabChain({DateTimePicker1, DateTimePicker2, DBEdit1, DateTimePicker3, Edit1, Edit2, BitBtn1, DBGrid1, BitBtn2,
+              BitBtn4, BitBtn3, BitBtn5, BitBtn7});
+    // Enter on the count makes the instalments.
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] {
+        if (BitBtn1->isEnabled())
+            BitBtn1Click();
+    });
 
     // A key release does not travel up from a box: every control watches
     // for Esc (the grid's editors, made later, keep Esc for themselves).
