@@ -89,6 +89,9 @@ struct ListSpec {
     bool dueDate = false;     // a "Vade Tarihi" box after them
     bool keepSearch = true;   // the "Aramayı Koru" box
     bool openAtStart = false; // loaded right after login, not on the first visit
+    // On the account tab the window caption names the current account;
+    // a list of every account's rows leaves the program title alone.
+    bool captionNamesAccount = true;
     // The hint of the show-all action after a search (every search enables
     // it); empty: its own hint.
     QString showAllOnSearchHint;

@@ -494,7 +494,8 @@ void TForm1::UpdateCaption()
 {
     // On the account tab the caption names the current account.
     QString caption = QString::fromUtf8(ProgramTitle);
-    if (currentTab() == TabCari && !m_session->CurrentAccountUnvan.isEmpty())
+    if (currentTab() == TabCari && !m_session->CurrentAccountUnvan.isEmpty()
+        && (!ActiveList || ActiveList->definition().captionNamesAccount))
         caption += QStringLiteral(" - ") + m_session->CurrentAccountUnvan;
     setWindowTitle(caption);
 }

@@ -43,6 +43,7 @@ ListSpec movementsSpec(Shell& shell)
 {
     ListSpec definition;
     definition.name = QStringLiteral("TaksitHareketler");
+    definition.captionNamesAccount = false;
     definition.gridSection = QStringLiteral("THGrd");
     definition.columns = {{"ID", QStringLiteral("İşlem No"), ColumnFormat::Integer},
                           {"Tarih", QStringLiteral("Tarih"), ColumnFormat::Date},

@@ -3,6 +3,7 @@
 // pop-up menu.
 
 #include "app/MainWindowFixture.h"
+#include "session/ProgramInfo.h"
 
 #include "accounts/windows/AccountList.h"
 #include "cheques_instalments/windows/InstalmentOperations.h"
@@ -89,6 +90,9 @@ protected:
 TEST_F(InstalmentMovementsTest, TodaysRowsTheFilterAndTotals)
 {
     EXPECT_EQ(QList<qint64>({1, 2, 4}), ids());
+    // Every account's rows: the caption names no account.
+    EXPECT_FALSE(main->session().CurrentAccountUnvan.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(ProgramTitle), main->windowTitle());
     EXPECT_EQ(QStringLiteral("Tümü"), list->comboBoxes[0]->currentText());
     EXPECT_EQ(QStringLiteral("Ünvan"), list->comboBoxes[1]->currentText());
     EXPECT_FALSE(list->filterInEffect());
