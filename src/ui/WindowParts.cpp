@@ -489,4 +489,44 @@ void ShowTemplateSearch(QTableWidget& grid, Session& session, const QString& tab
     }
 }
 
+void ConnectTemplatePanel(Shell& shell, const TemplatePanel& panel, const QString& table,
+                          const std::vector<QLineEdit*>& boxes, QWidget* window, const QString& deleteTag,
+                          bool enterCopies)
+{
+    QTableWidget* grid = panel.list.grid;
+    Session& session = shell.session();
+    auto search = [grid, &session, table](const QString& text) { ShowTemplateSearch(*grid, session, table, text); };
+    auto copy = [grid, boxes] {
+        const QTableWidgetItem* item = grid->currentItem();
+        if (!item)
+            return;
+        for (QLineEdit* box : boxes)
+            box->setText(item->text());
+    };
+    for (QLineEdit* box : boxes) {
+        QObject::connect(box, &QLineEdit::textChanged, grid,
+                         [search](const QString& text) { search(text.trimmed()); });
+        if (enterCopies)
+            QObject::connect(box, &QLineEdit::returnPressed, grid, copy);
+    }
+    QObject::connect(grid, &QTableWidget::cellDoubleClicked, grid, copy);
+    QObject::connect(panel.list.sortAll, &QAction::triggered, grid, [search] { search(QString()); });
+    QPushButton* remove = panel.deleteButton;
+    QObject::connect(remove, &QPushButton::clicked, grid, [&shell, grid, remove, table, window, deleteTag] {
+        const QTableWidgetItem* item = grid->currentItem();
+        if (!item)
+            return;
+        remove->setEnabled(false);
+        try {
+            DeleteDescriptionTemplate(*shell.session().db(), table, item->data(Qt::UserRole).toLongLong());
+            shell.RefreshViews();
+            ShowTemplates(*grid, AllDescriptionTemplates(*shell.session().db(), table));
+        } catch (const std::exception& e) {
+            shell.ReportFailure(deleteTag, e, window);
+        }
+        remove->setEnabled(true);
+    });
+    search(QString());
+}
+
 } // namespace ferlo

@@ -204,4 +204,15 @@ void ShowTemplates(QTableWidget& grid, const std::vector<DescriptionTemplate>& r
 // "1acara_" + the error.
 void ShowTemplateSearch(QTableWidget& grid, Session& session, const QString& table, const QString& text);
 
+// The template panel at work beside a voucher's description `boxes`: typing
+// in a box lists the templates of `table` that begin with its text, "Hepsini
+// Sırala" lists them all, a double click on the list (and, with
+// `enterCopies`, Enter in a box) puts the chosen template into every box,
+// and "Açıklamayı Sil" deletes the chosen template, the views refreshed and
+// the whole list shown again (a failure told over `window` and reported as
+// `deleteTag`). The list is filled at once.
+void ConnectTemplatePanel(Shell& shell, const TemplatePanel& panel, const QString& table,
+                          const std::vector<QLineEdit*>& boxes, QWidget* window, const QString& deleteTag,
+                          bool enterCopies = false);
+
 } // namespace ferlo

@@ -184,13 +184,8 @@ TFormTaksit_Ta_Od::TFormTaksit_Ta_Od(Shell& shell, QWidget* parent) : QDialog(pa
     connect(BitBtn9, &QPushButton::clicked, this, &TFormTaksit_Ta_Od::BitBtn9Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormTaksit_Ta_Od::BitBtn5Click);
     connect(BitBtn8, &QPushButton::clicked, this, &TFormTaksit_Ta_Od::BitBtn8Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormTaksit_Ta_Od::BitBtn6Click);
-    connect(Edit2, &QLineEdit::textChanged, this, &TFormTaksit_Ta_Od::Edit2Change);
-    connect(Edit4, &QLineEdit::textChanged, this, &TFormTaksit_Ta_Od::Edit4Change);
-    connect(Edit2, &QLineEdit::returnPressed, this, &TFormTaksit_Ta_Od::CopySelectedTemplate);
-    connect(Edit4, &QLineEdit::returnPressed, this, &TFormTaksit_Ta_Od::CopySelectedTemplate);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFormTaksit_Ta_Od::CopySelectedTemplate);
-    connect(MenuItem1, &QAction::triggered, this, &TFormTaksit_Ta_Od::MenuItem1Click);
+    ConnectTemplatePanel(shell, templatePanel, AccountTemplateTable, {Edit2, Edit4}, this,
+                         QStringLiteral("fttobb6c_"), true);
     // Every control: the place boxes' clicks, the description and date
     // keys, and Escape, whose release does not travel up from a box.
     for (QWidget* w : findChildren<QWidget*>())
@@ -404,55 +399,9 @@ void TFormTaksit_Ta_Od::EditKasaClick()
     pickPlace();
 }
 
-void TFormTaksit_Ta_Od::searchTemplates(const QString& text)
-{
-    ShowTemplateSearch(*DBGrid1, m_shell.session(), AccountTemplateTable, text);
-}
-
 void TFormTaksit_Ta_Od::loadAllTemplates()
 {
-    ShowTemplates(*DBGrid1, AllDescriptionTemplates(companyFile(m_shell), AccountTemplateTable));
-}
-
-void TFormTaksit_Ta_Od::Edit2Change()
-{
-    searchTemplates(Edit2->text().trimmed());
-}
-
-void TFormTaksit_Ta_Od::Edit4Change()
-{
-    searchTemplates(Edit4->text().trimmed());
-}
-
-void TFormTaksit_Ta_Od::MenuItem1Click()
-{
-    searchTemplates(QString());
-}
-
-void TFormTaksit_Ta_Od::CopySelectedTemplate()
-{
-    const QTableWidgetItem* item = DBGrid1->currentItem();
-    if (!item)
-        return;
-    const QString text = item->text();
-    Edit2->setText(text);
-    Edit4->setText(text);
-}
-
-void TFormTaksit_Ta_Od::BitBtn6Click()
-{
-    const QTableWidgetItem* item = DBGrid1->currentItem();
-    if (!item || DBGrid1->rowCount() == 0)
-        return;
-    BitBtn6->setEnabled(false);
-    try {
-        DeleteDescriptionTemplate(companyFile(m_shell), AccountTemplateTable, item->data(Qt::UserRole).toLongLong());
-        m_shell.RefreshViews();
-        loadAllTemplates();
-    } catch (const std::exception& e) {
-        m_shell.ReportFailure(QStringLiteral("fttobb6c_"), e, this);
-    }
-    BitBtn6->setEnabled(true);
+    MenuItem1->trigger();
 }
 
 void TFormTaksit_Ta_Od::BitBtn5Click()

@@ -59,11 +59,6 @@ public:
     void BitBtn9Click();  // cash page, thermal receipt
     void EditBankaClick();
     void EditKasaClick();
-    void Edit2Change();
-    void Edit4Change();
-    void CopySelectedTemplate(); // Enter in a description box, double click on the grid
-    void MenuItem1Click();       // "Hepsini Sırala"
-    void BitBtn6Click();         // "Açıklamayı Sil"
     void BitBtn5Click();
     void BitBtn8Click();
 
@@ -139,7 +134,6 @@ private:
     void printTextReceipt(Money amount);
     void previewReceipt(QPushButton* button, bool thermal, const QString& errorTag);
     void pickPlace();
-    void searchTemplates(const QString& text);
 
     Shell& m_shell;
     qint64 m_placeId = 0;

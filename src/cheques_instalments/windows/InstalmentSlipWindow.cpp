@@ -95,11 +95,8 @@ TFormTaksitDekont::TFormTaksitDekont(Shell& shell, QWidget* parent) : QDialog(pa
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormTaksitDekont::BitBtn2Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TFormTaksitDekont::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormTaksitDekont::BitBtn5Click);
-    connect(MenuItem1, &QAction::triggered, this, &TFormTaksitDekont::MenuItem1Click);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFormTaksitDekont::DBGrid1DblClick);
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormTaksitDekont::Edit1Change);
+    ConnectTemplatePanel(shell, templates, TemplateTable, {Edit1}, this, QStringLiteral("tftdbb4c_"));
     connect(CheckBoxVadeTarihiniSil, &QCheckBox::toggled, this, &TFormTaksitDekont::CheckBoxVadeTarihiniSilChange);
     // Every control: the description and date keys, and Escape, whose
     // release does not travel up from a box.
@@ -219,38 +216,7 @@ void TFormTaksitDekont::BitBtn2Click()
 
 void TFormTaksitDekont::loadAllTemplates()
 {
-    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_shell.session().db(), TemplateTable));
-}
-
-void TFormTaksitDekont::Edit1Change()
-{
-    ShowTemplateSearch(*DBGrid1, m_shell.session(), TemplateTable, Edit1->text().trimmed());
-}
-
-void TFormTaksitDekont::MenuItem1Click()
-{
-    ShowTemplateSearch(*DBGrid1, m_shell.session(), TemplateTable, QString());
-}
-
-void TFormTaksitDekont::DBGrid1DblClick()
-{
-    if (const QTableWidgetItem* item = DBGrid1->currentItem())
-        Edit1->setText(item->text());
-}
-
-void TFormTaksitDekont::BitBtn4Click()
-{
-    const QTableWidgetItem* item = DBGrid1->currentItem();
-    if (!item)
-        return;
-    BitBtn4->setEnabled(false);
-    try {
-        DeleteDescriptionTemplate(*m_shell.session().db(), TemplateTable, item->data(Qt::UserRole).toLongLong());
-        loadAllTemplates();
-    } catch (const std::exception& e) {
-        m_shell.ReportFailure(QStringLiteral("tftdbb4c_"), e, this);
-    }
-    BitBtn4->setEnabled(true);
+    MenuItem1->trigger();
 }
 
 void TFormTaksitDekont::BitBtn5Click()

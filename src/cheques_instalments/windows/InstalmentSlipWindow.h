@@ -42,10 +42,6 @@ public:
     // --- handlers -----------------------------------------------------
     void BitBtn2Click(); // "Kaydet"
     void CheckBoxVadeTarihiniSilChange();
-    void Edit1Change();
-    void DBGrid1DblClick();
-    void MenuItem1Click(); // "Hepsini Sırala"
-    void BitBtn4Click();   // "Açıklamayı Sil"
     void BitBtn5Click();   // "Açıklamayı Gör"
 
     // The due date the save writes: nothing when the box is ticked on a

@@ -255,7 +255,7 @@ TEST_F(InstalmentSlipWindowTest, TemplatesFollowTheDescriptionAndCanBeDeleted)
         EXPECT_EQ(0, w.DBGrid1->rowCount());
         w.MenuItem1->trigger();
         ASSERT_EQ(1, w.DBGrid1->rowCount());
-        w.DBGrid1DblClick();
+        emit w.DBGrid1->cellDoubleClicked(0, 0);
         EXPECT_EQ(QStringLiteral("KİRA"), w.Edit1->text());
         w.DBGrid1->setCurrentCell(0, 0);
         click(w.BitBtn4);
