@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "quick_sale/CampaignBundles.h"
 #include "quick_sale/windows/QuickSaleTab.h"
+#include "quick_sale/windows/TillWindows.h"
 #include "session/ProgramInfo.h"
 #include "stock_docs/windows/DocumentLists.h"
 #include "stock_docs/windows/DocumentOpeners.h"
@@ -158,7 +159,11 @@ int main(int argc, char* argv[])
         ferlo::LinkCashBankToInvoices(mainWindow, *invoiceLinks);
     LinkInstalments(mainWindow, payments, invoiceLinks.get());
     ferlo::LinkStockListsToDocuments(mainWindow, *stockLists);
-    ferlo::InstallQuickSaleTab(mainWindow);
+    ferlo::QuickSaleTab* till = ferlo::InstallQuickSaleTab(mainWindow);
+    ferlo::InstallCustomerWindow(mainWindow, *till);
+    ferlo::InstallTypeAheadPicker(mainWindow, *till);
+    ferlo::InstallShortcutEditors(mainWindow, *till);
+    ferlo::InstallCampaignWindow(mainWindow, *stockLists);
     if (!mainWindow.FormCreate())
         return 0;
     mainWindow.show();
