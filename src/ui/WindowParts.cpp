@@ -489,42 +489,44 @@ void ShowTemplateSearch(QTableWidget& grid, Session& session, const QString& tab
     }
 }
 
-void ConnectTemplatePanel(Shell& shell, const TemplatePanel& panel, const QString& table,
-                          const std::vector<QLineEdit*>& boxes, QWidget* window, const QString& deleteTag,
-                          bool enterCopies)
+void ConnectTemplateList(Shell& shell, const TemplateList& list, QPushButton* deleteButton, QWidget* window,
+                         const TemplateListUse& use)
 {
-    QTableWidget* grid = panel.list.grid;
+    QTableWidget* grid = list.grid;
     Session& session = shell.session();
+    const QString table = use.table;
     auto search = [grid, &session, table](const QString& text) { ShowTemplateSearch(*grid, session, table, text); };
-    auto copy = [grid, boxes] {
+    auto copy = [grid, boxes = use.boxes] {
         const QTableWidgetItem* item = grid->currentItem();
         if (!item)
             return;
         for (QLineEdit* box : boxes)
             box->setText(item->text());
     };
-    for (QLineEdit* box : boxes) {
+    for (QLineEdit* box : use.boxes) {
         QObject::connect(box, &QLineEdit::textChanged, grid,
                          [search](const QString& text) { search(text.trimmed()); });
-        if (enterCopies)
+        if (use.enterCopies)
             QObject::connect(box, &QLineEdit::returnPressed, grid, copy);
     }
     QObject::connect(grid, &QTableWidget::cellDoubleClicked, grid, copy);
-    QObject::connect(panel.list.sortAll, &QAction::triggered, grid, [search] { search(QString()); });
-    QPushButton* remove = panel.deleteButton;
-    QObject::connect(remove, &QPushButton::clicked, grid, [&shell, grid, remove, table, window, deleteTag] {
+    QObject::connect(list.sortAll, &QAction::triggered, grid, [search] { search(QString()); });
+    QObject::connect(deleteButton, &QPushButton::clicked, grid, [&shell, grid, deleteButton, window, use] {
         const QTableWidgetItem* item = grid->currentItem();
         if (!item)
             return;
-        remove->setEnabled(false);
+        deleteButton->setEnabled(false);
         try {
-            DeleteDescriptionTemplate(*shell.session().db(), table, item->data(Qt::UserRole).toLongLong());
-            shell.RefreshViews();
-            ShowTemplates(*grid, AllDescriptionTemplates(*shell.session().db(), table));
+            DeleteDescriptionTemplate(*shell.session().db(), use.table, item->data(Qt::UserRole).toLongLong());
+            if (use.afterDelete)
+                use.afterDelete();
+            else
+                shell.RefreshViews();
+            ShowTemplates(*grid, AllDescriptionTemplates(*shell.session().db(), use.table));
         } catch (const std::exception& e) {
-            shell.ReportFailure(deleteTag, e, window);
+            shell.ReportFailure(use.deleteTag, e, window, use.deleteFailedText);
         }
-        remove->setEnabled(true);
+        deleteButton->setEnabled(true);
     });
     search(QString());
 }

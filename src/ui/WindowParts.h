@@ -204,15 +204,24 @@ void ShowTemplates(QTableWidget& grid, const std::vector<DescriptionTemplate>& r
 // "1acara_" + the error.
 void ShowTemplateSearch(QTableWidget& grid, Session& session, const QString& table, const QString& text);
 
-// The template panel at work beside a voucher's description `boxes`: typing
-// in a box lists the templates of `table` that begin with its text, "Hepsini
-// Sırala" lists them all, a double click on the list (and, with
-// `enterCopies`, Enter in a box) puts the chosen template into every box,
-// and "Açıklamayı Sil" deletes the chosen template, the views refreshed and
-// the whole list shown again (a failure told over `window` and reported as
-// `deleteTag`). The list is filled at once.
-void ConnectTemplatePanel(Shell& shell, const TemplatePanel& panel, const QString& table,
-                          const std::vector<QLineEdit*>& boxes, QWidget* window, const QString& deleteTag,
-                          bool enterCopies = false);
+// How a voucher uses its template list.
+struct TemplateListUse {
+    QString table;                  // "Temp", "Tempstok", ...
+    std::vector<QLineEdit*> boxes;  // the description boxes
+    bool enterCopies = false;       // Enter in a box copies the chosen template
+    QString deleteTag;              // the error report's tag of a failed delete
+    QString deleteFailedText = {};  // the window's own failure text, if any
+    // After a delete: the views shown again; by default RefreshViews.
+    std::function<void()> afterDelete = {};
+};
+
+// The template list at work beside a voucher's description boxes: typing
+// in a box lists the templates that begin with its text, "Hepsini Sırala"
+// lists them all, a double click on the list (and Enter in a box, when
+// asked) puts the chosen template into every box, and "Açıklamayı Sil"
+// deletes the chosen template, the views shown again and the whole list
+// filled anew (a failure told over `window`). The list is filled at once.
+void ConnectTemplateList(Shell& shell, const TemplateList& list, QPushButton* deleteButton, QWidget* window,
+                         const TemplateListUse& use);
 
 } // namespace ferlo

@@ -166,14 +166,11 @@ TFormCariDekont::TFormCariDekont(Shell& shell, QWidget* parent) : QDialog(parent
     connect(BitBtn7, &QPushButton::clicked, this, &TFormCariDekont::BitBtn7Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormCariDekont::BitBtn5Click);
     connect(BitBtn8, &QPushButton::clicked, this, &TFormCariDekont::BitBtn8Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormCariDekont::BitBtn6Click);
     connect(CheckBox3, &QCheckBox::clicked, this, &TFormCariDekont::CheckBox3Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormCariDekont::Edit1Change);
-    connect(Edit4, &QLineEdit::textChanged, this, &TFormCariDekont::Edit4Change);
-    connect(Edit1, &QLineEdit::returnPressed, this, &TFormCariDekont::CopySelectedTemplate);
-    connect(Edit4, &QLineEdit::returnPressed, this, &TFormCariDekont::CopySelectedTemplate);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFormCariDekont::CopySelectedTemplate);
-    connect(MenuHepsiniSirala, &QAction::triggered, this, &TFormCariDekont::HepsiniSiralaClick);
+    // A deleted template: the account list stays on the account it showed.
+    ConnectTemplateList(shell, templatePanel.list, BitBtn6, this,
+                        {AccountTemplateTable, {Edit1, Edit4}, true, QStringLiteral("tfcdbb6c_"), QString(),
+                         [&shell] { ShowAccount(shell, shell.session().CurrentAccountID); }});
     // Every control: the account boxes' clicks, the description and date
     // keys, and Escape, whose release does not travel up from a box.
     for (QWidget* w : findChildren<QWidget*>())
@@ -440,57 +437,9 @@ void TFormCariDekont::EditGirenClick()
     pickAccountInto(EditGiren, &TransferToCariID, QStringLiteral("tfcdegc_"));
 }
 
-void TFormCariDekont::searchTemplates(const QString& text)
-{
-    ShowTemplateSearch(*DBGrid1, m_shell.session(), AccountTemplateTable, text);
-}
-
 void TFormCariDekont::loadAllTemplates()
 {
-    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_shell.session().db(), AccountTemplateTable));
-}
-
-void TFormCariDekont::Edit1Change()
-{
-    searchTemplates(Edit1->text().trimmed());
-}
-
-void TFormCariDekont::Edit4Change()
-{
-    searchTemplates(Edit4->text().trimmed());
-}
-
-void TFormCariDekont::HepsiniSiralaClick()
-{
-    searchTemplates(QString());
-}
-
-void TFormCariDekont::CopySelectedTemplate()
-{
-    const QTableWidgetItem* item = DBGrid1->currentItem();
-    if (!item)
-        return;
-    const QString text = item->text();
-    Edit1->setText(text);
-    Edit4->setText(text);
-}
-
-void TFormCariDekont::BitBtn6Click()
-{
-    const QTableWidgetItem* item = DBGrid1->currentItem();
-    if (!item)
-        return;
-    BitBtn6->setEnabled(false);
-    const qint64 account = m_shell.session().CurrentAccountID;
-    try {
-        if (DBGrid1->rowCount() > 0)
-            DeleteDescriptionTemplate(*m_shell.session().db(), AccountTemplateTable, item->data(Qt::UserRole).toLongLong());
-        ShowAccount(m_shell, account);
-        loadAllTemplates();
-    } catch (const std::exception& e) {
-        m_shell.ReportFailure(QStringLiteral("tfcdbb6c_"), e, this);
-    }
-    BitBtn6->setEnabled(true);
+    MenuHepsiniSirala->trigger();
 }
 
 void TFormCariDekont::BitBtn5Click()

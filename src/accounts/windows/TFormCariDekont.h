@@ -57,11 +57,6 @@ public:
     void EditCariClick();
     void EditCikanClick();
     void EditGirenClick();
-    void Edit1Change();
-    void Edit4Change();
-    void CopySelectedTemplate(); // Enter in a description box, double click on the grid
-    void HepsiniSiralaClick();
-    void BitBtn6Click();         // "Açıklamayı Sil"
     void BitBtn5Click();
     void BitBtn8Click();
 
@@ -123,7 +118,6 @@ private:
     bool transferPage() const;
     // "İptal" of the page in view.
     void cancel();
-    void searchTemplates(const QString& text);
     // Runs the picker and takes over its selection (the previous one when
     // it was cancelled).
     void pickAccount();

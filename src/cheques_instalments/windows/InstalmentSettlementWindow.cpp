@@ -184,8 +184,8 @@ TFormTaksit_Ta_Od::TFormTaksit_Ta_Od(Shell& shell, QWidget* parent) : QDialog(pa
     connect(BitBtn9, &QPushButton::clicked, this, &TFormTaksit_Ta_Od::BitBtn9Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormTaksit_Ta_Od::BitBtn5Click);
     connect(BitBtn8, &QPushButton::clicked, this, &TFormTaksit_Ta_Od::BitBtn8Click);
-    ConnectTemplatePanel(shell, templatePanel, AccountTemplateTable, {Edit2, Edit4}, this,
-                         QStringLiteral("fttobb6c_"), true);
+    ConnectTemplateList(shell, templatePanel.list, BitBtn6, this,
+                        {AccountTemplateTable, {Edit2, Edit4}, true, QStringLiteral("fttobb6c_")});
     // Every control: the place boxes' clicks, the description and date
     // keys, and Escape, whose release does not travel up from a box.
     for (QWidget* w : findChildren<QWidget*>())

@@ -96,7 +96,7 @@ TFormTaksitDekont::TFormTaksitDekont(Shell& shell, QWidget* parent) : QDialog(pa
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormTaksitDekont::BitBtn2Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormTaksitDekont::BitBtn5Click);
-    ConnectTemplatePanel(shell, templates, TemplateTable, {Edit1}, this, QStringLiteral("tftdbb4c_"));
+    ConnectTemplateList(shell, templates.list, BitBtn4, this, {TemplateTable, {Edit1}, false, QStringLiteral("tftdbb4c_")});
     connect(CheckBoxVadeTarihiniSil, &QCheckBox::toggled, this, &TFormTaksitDekont::CheckBoxVadeTarihiniSilChange);
     // Every control: the description and date keys, and Escape, whose
     // release does not travel up from a box.

@@ -157,11 +157,14 @@ TFormStokDekont::TFormStokDekont(Shell& shell, StockVoucherLinks links, QWidget*
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn4, &QPushButton::clicked, this, &TFormStokDekont::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormStokDekont::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormStokDekont::BitBtn6Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormStokDekont::Edit1Change);
-    connect(Edit1, &QLineEdit::returnPressed, this, &TFormStokDekont::CopySelectedTemplate);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFormStokDekont::CopySelectedTemplate);
-    connect(MenuHepsiniSirala, &QAction::triggered, this, &TFormStokDekont::HepsiniSiralaClick);
+    // A deleted template: the stock card and its movement stay in view.
+    ConnectTemplateList(shell, templateList, BitBtn6, this,
+                        {StockTemplateTable, {Edit1}, true, QStringLiteral("tfsdbb6c_"),
+                         StockSlipText::TemplateDeleteFailed, [this] {
+                             const qint64 movement = m_links.movements ? m_links.movements->currentId() : 0;
+                             ShowStockCard(m_shell, StockID);
+                             showMovement(m_links, movement);
+                         }});
     // Every control: the description and date keys, and Escape, whose
     // release does not travel up from a box.
     for (QWidget* w : findChildren<QWidget*>())
@@ -239,46 +242,9 @@ void TFormStokDekont::SaveChangedSlip()
 
 // --- descriptions ---------------------------------------------------------------
 
-void TFormStokDekont::searchTemplates(const QString& text)
-{
-    ShowTemplateSearch(*DBGrid1, m_shell.session(), StockTemplateTable, text);
-}
-
 void TFormStokDekont::loadAllTemplates()
 {
-    ShowTemplates(*DBGrid1, AllDescriptionTemplates(*m_shell.session().db(), StockTemplateTable));
-}
-
-void TFormStokDekont::Edit1Change()
-{
-    searchTemplates(Edit1->text().trimmed());
-}
-
-void TFormStokDekont::HepsiniSiralaClick()
-{
-    searchTemplates(QString());
-}
-
-void TFormStokDekont::CopySelectedTemplate()
-{
-    if (const QTableWidgetItem* item = DBGrid1->currentItem())
-        Edit1->setText(item->text());
-}
-
-void TFormStokDekont::BitBtn6Click()
-{
-    const QTableWidgetItem* item = DBGrid1->currentItem();
-    if (!item)
-        return;
-    const qint64 movement = m_links.movements ? m_links.movements->currentId() : 0;
-    try {
-        DeleteDescriptionTemplate(*m_shell.session().db(), QStringLiteral("Tempstok"), item->data(Qt::UserRole).toLongLong());
-        ShowStockCard(m_shell, StockID);
-        showMovement(m_links, movement);
-        loadAllTemplates();
-    } catch (const std::exception& e) {
-        m_shell.ReportFailure(QStringLiteral("tfsdbb6c_"), e, this, StockSlipText::TemplateDeleteFailed);
-    }
+    MenuHepsiniSirala->trigger();
 }
 
 void TFormStokDekont::BitBtn5Click()

@@ -83,10 +83,6 @@ public:
     void SaveNewSlip();
     void SaveChangedSlip();
     void BitBtn5Click(); // the long-description editor
-    void BitBtn6Click(); // "Açıklamayı Sil"
-    void Edit1Change();
-    void HepsiniSiralaClick();
-    void CopySelectedTemplate(); // Enter in the description box, double click on the list
 
     // Every template of TempStok into the list.
     void loadAllTemplates();
@@ -112,7 +108,6 @@ protected:
 
 private:
     StockSlip slipOfWindow() const;
-    void searchTemplates(const QString& text);
 
     Shell& m_shell;
     StockVoucherLinks m_links;
