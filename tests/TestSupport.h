@@ -2,6 +2,7 @@
 
 #include "store/CompanyFile.h"
 #include "store/Database.h"
+#include "store/Money.h"
 
 #include <QFile>
 #include <QList>
@@ -23,6 +24,12 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace ferlo::test {
+
+// An amount in lira and kuruş: tl(12, 50) is 12,50.
+inline Money tl(std::int64_t whole, int hundredths = 0)
+{
+    return Money::fromParts(whole, hundredths);
+}
 
 // A fresh company file in a temporary program folder, as the first run
 // makes it (administrator "admin"/"admin").

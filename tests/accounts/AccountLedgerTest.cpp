@@ -10,14 +10,10 @@
 #include <utility>
 
 using namespace ferlo;
+using ferlo::test::tl;
 namespace Kind = ferlo::AccountMovementType;
 
 namespace {
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 class AccountLedgerTest : public ferlo::test::CompanyFileTest {
 protected:

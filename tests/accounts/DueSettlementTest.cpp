@@ -8,14 +8,10 @@
 #include "store/Posting.h"
 
 using namespace ferlo;
+using ferlo::test::tl;
 namespace Kind = ferlo::AccountMovementType;
 
 namespace {
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 const QDate Today(2026, 3, 9);
 

@@ -13,14 +13,10 @@
 #include <vector>
 
 using namespace ferlo;
+using ferlo::test::tl;
 namespace Text = ferlo::StatementChangeText;
 
 namespace {
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 // A row with the link columns named in `links` set ("F" FistKod, "C"
 // CekSenKod, "E" CiroCekSenID, "B" BankaKod, "K" KasaKod, "V" VirCariID).

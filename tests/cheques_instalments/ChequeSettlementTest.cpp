@@ -7,16 +7,12 @@
 #include "store/Posting.h"
 
 using namespace ferlo;
+using ferlo::test::tl;
 using ferlo::test::CompanyFileTest;
 
 namespace {
 
 const QDate Today(2026, 12, 12);
-
-Money tl(std::int64_t whole)
-{
-    return Money::fromParts(whole, 0);
-}
 
 // A file with two accounts, cash boxes 1 ("KASA1") and 2 ("KASA2") and the
 // first-run banks (1 "ZİRAAT BANKASI", 2 "TÜRKİYE İŞ BANKASI").

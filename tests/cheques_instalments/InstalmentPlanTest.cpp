@@ -7,16 +7,12 @@
 #include "store/StoreError.h"
 
 using namespace ferlo;
+using ferlo::test::tl;
 using ferlo::test::CompanyFileTest;
 
 namespace {
 
 const QDate Today(2026, 12, 12);
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 QList<QDate> dues(const std::vector<Instalment>& grid)
 {

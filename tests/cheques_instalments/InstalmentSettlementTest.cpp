@@ -6,16 +6,12 @@
 #include "store/Sequences.h"
 
 using namespace ferlo;
+using ferlo::test::tl;
 using ferlo::test::CompanyFileTest;
 
 namespace {
 
 const QDate Today(2026, 12, 12);
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 // "ALİ VELİ" (ID 5) with a debit plan of 1.000,00 in 4, "BERK GIDA" (6)
 // with a credit plan of 300,00 in 3. The company file has the banks "ZİRAAT BANKASI" (1) and

@@ -9,16 +9,12 @@
 #include "store/Posting.h"
 
 using namespace ferlo;
+using ferlo::test::tl;
 using ferlo::test::CompanyFileTest;
 
 namespace {
 
 const QDate Today(2026, 12, 12);
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 // Account 5 "ALİ VELİ" with two plans:
 //   plan 1, debit 1.000,00: instalments 11..14 of 250,00 (row 14 without a

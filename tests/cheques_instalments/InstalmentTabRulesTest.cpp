@@ -6,16 +6,12 @@
 #include "store/Posting.h"
 
 using namespace ferlo;
+using ferlo::test::tl;
 using ferlo::test::CompanyFileTest;
 
 namespace {
 
 const QDate Today(2026, 12, 12);
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 // Account 5 with plans written row by row, as the plan, line and
 // settlement windows leave them.

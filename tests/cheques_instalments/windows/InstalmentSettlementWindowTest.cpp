@@ -21,14 +21,10 @@
 #include <vector>
 
 using namespace ferlo;
+using ferlo::test::tl;
 using ferlo::test::Startup;
 
 namespace {
-
-Money tl(std::int64_t whole, int hundredths = 0)
-{
-    return Money::fromParts(whole, hundredths);
-}
 
 qint64 savePlan(Database& db, PlanSide side, Money amount, int count, qint64 cariId)
 {
