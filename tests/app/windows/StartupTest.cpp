@@ -377,17 +377,25 @@ TEST_F(Startup, TheKeyboardOverTheLockWindowTypesThePasswordAndEnterTriesIt)
     logIn("admin", "1234");
     auto main = start();
     ASSERT_TRUE(started);
-    whenShownActive<TFormEkranKilidi>([&](TFormEkranKilidi& w) {
+    whenShown<TFormEkranKilidi>([&](TFormEkranKilidi& w) {
         // As it is on the screen: every other window waits for the lock.
         w.setWindowModality(Qt::ApplicationModal);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(w.EditSifre, Qt::Key_F3);
         TFormKlavye* keyboard = OnScreenKeyboard();
         ASSERT_TRUE(keyboard && keyboard->isVisible());
         EXPECT_EQ(&w, keyboard->parentWidget());
         EXPECT_EQ(QLineEdit::Password, keyboard->Edit1->echoMode());
+        // Clicks through the window system, which drops those on a window
+        // that the modal lock blocks.
         auto type = [&](const QStringList& keys) {
-            for (const QString& key : keys)
-                QTest::mouseClick(keyboard->keyButton(key), Qt::LeftButton);
+            for (const QString& key : keys) {
+                QPushButton* button = keyboard->keyButton(key);
+                QTest::mouseClick(keyboard->windowHandle(), Qt::LeftButton, {},
+                                  button->mapTo(keyboard, button->rect().center()));
+            }
         };
         type({"1", "2"});
         EXPECT_EQ("12", w.EditSifre->text()) << "the keys work over the modal lock";
