@@ -111,6 +111,8 @@ TFormKlavye::TFormKlavye(Shell& shell, QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->installEventFilter(this);
     installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
 
     for (const auto& row : rows())
@@ -291,8 +293,23 @@ void TFormKlavye::placeKeys()
     }
 }
 
+bool TFormKlavye::event(QEvent* event)
+{
+    // The keyboard follows its parent window out of sight.
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
 bool TFormKlavye::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget() && watched != this) {
+        if (event->type() == QEvent::Hide && isVisible())
+            hide();
+        return false;
+    }
     if (TakeEscapeOnRelease(event, [this] { close(); }))
         return true;
     if (event->type() == QEvent::KeyPress) {

@@ -779,9 +779,11 @@ TEST_F(StockPickerTest, F3OpensTheKeyboardThatTypesIntoTheSearchBox)
         EXPECT_FALSE(keyboard->isVisible());
         w.BitBtn4->click();
         EXPECT_TRUE(keyboard->isVisible()) << "the button F3";
+        main->session().ini().WriteSettingInt("KLV", "Width", 0);
         w.SpeedButton1->click();
     });
     PickStock(*main);
     EXPECT_EQ(nullptr, OnScreenKeyboard()) << "it goes with the picker";
+    EXPECT_EQ(1210, main->session().ini().ReadSettingInt("KLV", "Width", -1)) << "its place kept as it went";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
