@@ -241,9 +241,10 @@ void TFormKlavye::showEvent(QShowEvent* event)
         return;
     try {
         const SettingsIni& ini = m_shell.session().ini();
-        resize(std::max(MinimumWidth, ini.ReadSettingInt(Section, QStringLiteral("Width"), DefaultWidth)),
-               FixedHeight);
-        move(ini.ReadSettingInt(Section, QStringLiteral("Left"), 0), ini.ReadSettingInt(Section, QStringLiteral("Top"), 0));
+        const int width = ini.ReadSettingInt(Section, QStringLiteral("Width"), DefaultWidth);
+        resize(std::max(MinimumWidth, width), FixedHeight);
+        move(ini.ReadSettingInt(Section, QStringLiteral("Left"), 0),
+             ini.ReadSettingInt(Section, QStringLiteral("Top"), 0));
         takeTargetsText();
     } catch (const std::exception& e) {
         m_shell.ReportError(QStringLiteral("Fklv_fsh_"), e);
