@@ -4,6 +4,7 @@
 #include "ui/Gradient.h"
 #include "ui/ListTab.h"
 #include "ui/Messages.h"
+#include "ui/OnScreenKeyboard.h"
 #include "ui/SearchRunner.h"
 #include "ui/Shell.h"
 
@@ -133,9 +134,25 @@ TFormCariStokGoster::TFormCariStokGoster(Shell& shell, PickerMode mode, QWidget*
     m_topLayout->addLayout(buttons, 0, 0);
     m_topLayout->setColumnStretch(1, 1);
     if (m_mode.searchBar) {
+        // The search bar and beside it the keyboard button "F3".
+        m_searchArea = new QWidget(Panel23);
+        auto* area = new QHBoxLayout(m_searchArea);
+        area->setContentsMargins(0, 0, 0, 0);
         m_searchBar = m_mode.searchBar(*this);
-        m_topLayout->addWidget(m_searchBar, 0, 1);
+        BitBtn4 = makeButton(QStringLiteral("F3"), QStringLiteral("Klavye   F3"), m_searchArea);
+        area->addWidget(m_searchBar, 1);
+        area->addWidget(BitBtn4);
+        m_topLayout->addWidget(m_searchArea, 0, 1);
         m_searchBar->textBox()->installEventFilter(this);
+        connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+        auto* keyboardKey = new QAction(this);
+        keyboardKey->setShortcut(QKeySequence(Qt::Key_F3));
+        connect(keyboardKey, &QAction::triggered, this, [this] { BitBtn4Click(); });
+        addAction(keyboardKey);
+        // The keyboard types into the search box of the picker on top.
+        AddKeyboardTarget(this, [this]() -> QLineEdit* {
+            return FormCariStokGoster == this && m_searchBar->isVisible() ? m_searchBar->textBox() : nullptr;
+        });
     }
     layout->addWidget(Panel23);
 
@@ -342,11 +359,11 @@ void TFormCariStokGoster::arrangeTopPanel()
     if (below == m_searchBarBelow)
         return;
     m_searchBarBelow = below;
-    m_topLayout->removeWidget(m_searchBar);
+    m_topLayout->removeWidget(m_searchArea);
     if (below)
-        m_topLayout->addWidget(m_searchBar, 1, 0, 1, 2);
+        m_topLayout->addWidget(m_searchArea, 1, 0, 1, 2);
     else
-        m_topLayout->addWidget(m_searchBar, 0, 1);
+        m_topLayout->addWidget(m_searchArea, 0, 1);
     Panel23->setFixedHeight(below ? TopPanelHeightWrapped : TopPanelHeight);
 }
 
@@ -422,6 +439,11 @@ void TFormCariStokGoster::BitBtn2Click()
         return;
     const qint64 id = m_model->idAt(row);
     runCardWindow([this, id] { m_mode.deleteCard(*this, id); });
+}
+
+void TFormCariStokGoster::BitBtn4Click()
+{
+    ShowOnScreenKeyboard(m_shell, this);
 }
 
 void TFormCariStokGoster::SpeedButton1Click()

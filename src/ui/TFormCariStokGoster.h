@@ -144,6 +144,7 @@ public:
     void BitBtn18Click();     // a new card
     void BitBtn1Click();      // change the current row's card
     void BitBtn2Click();      // delete the current row's card
+    void BitBtn4Click();      // the on-screen keyboard
     void SpeedButton1Click(); // close without choosing
 
     // Every close (a choice, "Kapat", Escape, the close box): writes the
@@ -158,6 +159,7 @@ public:
     QPushButton* BitBtn3 = nullptr;   // "F1"
     QPushButton* BitBtn2 = nullptr;   // "Sil"
     QPushButton* SpeedButton1 = nullptr; // "Kapat"
+    QPushButton* BitBtn4 = nullptr;   // "F3": the on-screen keyboard (with a search bar)
     ListGrid* DBGrid = nullptr;       // the grid of the mode
     QMenu* PopupMenu1 = nullptr;
     QAction* MenuSec = nullptr;       // "Seç" F1
@@ -185,6 +187,7 @@ private:
     ListModel* m_model = nullptr;
     SearchRunner* m_search = nullptr;
     PickerSearchBar* m_searchBar = nullptr;
+    QWidget* m_searchArea = nullptr; // the search bar and "F3"
     QGridLayout* m_topLayout = nullptr;
     GridLayoutState m_layout;
     bool m_layoutLoaded = false;

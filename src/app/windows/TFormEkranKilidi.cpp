@@ -2,7 +2,10 @@
 
 #include "app/windows/MainWindow.h"
 #include "ui/Messages.h"
+#include "ui/OnScreenKeyboard.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +51,31 @@ TFormEkranKilidi::TFormEkranKilidi(TForm1& main, QWidget* parent)
     connect(SpeedTamam, &QPushButton::clicked, this, &TFormEkranKilidi::SpeedTamamClick);
     connect(EditSifre, &QLineEdit::returnPressed, this, &TFormEkranKilidi::SpeedTamamClick);
     connect(SpeedKapat, &QPushButton::clicked, this, &TFormEkranKilidi::SpeedKapatClick);
+
+    // The on-screen keyboard: F3, or a click on the password box. It types
+    // into the password box, and its Enter tries the password.
+    auto* keyboardKey = new QAction(this);
+    keyboardKey->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(keyboardKey, &QAction::triggered, this, &TFormEkranKilidi::OpenKeyboard);
+    addAction(keyboardKey);
+    EditSifre->installEventFilter(this);
+    AddKeyboardTarget(this, [this] { return EditSifre; }, [this] { SpeedTamamClick(); });
+}
+
+void TFormEkranKilidi::OpenKeyboard()
+{
+    try {
+        ShowOnScreenKeyboard(m_main, this);
+    } catch (const std::exception& e) {
+        m_main.ReportError(QStringLiteral("fcsgbb4c_"), e);
+    }
+}
+
+bool TFormEkranKilidi::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditSifre && event->type() == QEvent::MouseButtonPress)
+        OpenKeyboard();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormEkranKilidi::showEvent(QShowEvent* event)

@@ -19,6 +19,8 @@ public:
 
     void SpeedTamamClick();
     void SpeedKapatClick();
+    // The on-screen keyboard over the window, its box the password box.
+    void OpenKeyboard();
 
     QLineEdit* EditSifre = nullptr;
     QPushButton* SpeedTamam = nullptr;
@@ -30,6 +32,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TForm1& m_main;

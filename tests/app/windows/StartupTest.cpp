@@ -18,6 +18,7 @@
 #include "ui/ListTab.h"
 #include "ui/Messages.h"
 #include "ui/NotificationPopup.h"
+#include "ui/OnScreenKeyboard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -368,6 +369,52 @@ TEST_F(Working, TheLockWindowOpensOnlyToThePasswordOfTheLogin)
     whenShown<TFormEkranKilidi>([](TFormEkranKilidi& w) { w.SpeedKapat->click(); });
     main->BitBtn16Click();
     EXPECT_TRUE(main->ClosingRequested);
+}
+
+TEST_F(Startup, TheKeyboardOverTheLockWindowTypesThePasswordAndEnterTriesIt)
+{
+    CreateCompanyFile(companyFile(), {"admin", "1234", "Yönetici"})->close();
+    logIn("admin", "1234");
+    auto main = start();
+    ASSERT_TRUE(started);
+    whenShown<TFormEkranKilidi>([&](TFormEkranKilidi& w) {
+        // As it is on the screen: every other window waits for the lock.
+        w.setWindowModality(Qt::ApplicationModal);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.EditSifre, Qt::Key_F3);
+        TFormKlavye* keyboard = OnScreenKeyboard();
+        ASSERT_TRUE(keyboard && keyboard->isVisible());
+        EXPECT_EQ(&w, keyboard->parentWidget());
+        EXPECT_EQ(QLineEdit::Password, keyboard->Edit1->echoMode());
+        // Clicks through the window system, which drops those on a window
+        // that the modal lock blocks.
+        auto type = [&](const QStringList& keys) {
+            for (const QString& key : keys) {
+                QPushButton* button = keyboard->keyButton(key);
+                QTest::mouseClick(keyboard->windowHandle(), Qt::LeftButton, {},
+                                  button->mapTo(keyboard, button->rect().center()));
+            }
+        };
+        type({"1", "2"});
+        EXPECT_EQ("12", w.EditSifre->text()) << "the keys work over the modal lock";
+        QTest::keyClick(keyboard->Edit1, Qt::Key_Return);
+        EXPECT_FALSE(keyboard->isVisible());
+        EXPECT_EQ(QStringList({"Girilen Şifre Yanlış!"}), messages);
+        EXPECT_TRUE(w.isVisible()) << "a wrong password keeps the lock";
+
+        // A click on the password box opens it too, starting from the box.
+        click(w.EditSifre);
+        ASSERT_TRUE(keyboard->isVisible());
+        EXPECT_EQ("12", keyboard->Edit1->text());
+        type({"3", "4", "Enter"});
+        EXPECT_FALSE(keyboard->isVisible());
+        EXPECT_EQ(QDialog::Accepted, w.result());
+    });
+    main->BitBtn16Click();
+    EXPECT_FALSE(main->screenLocked());
+    EXPECT_EQ(QStringList({"Girilen Şifre Yanlış!"}), messages);
 }
 
 TEST_F(Working, TheIdleCounterLocksTheScreen)

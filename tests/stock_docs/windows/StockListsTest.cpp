@@ -16,6 +16,7 @@
 #include "ui/KeyDispatcher.h"
 #include "ui/ListTab.h"
 #include "ui/NotificationPopup.h"
+#include "ui/OnScreenKeyboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -756,4 +757,33 @@ TEST_F(StockPickerTest, TheSearchBarWithBoundTextAndItsReset)
         w.SpeedButton1->click();
     });
     PickStock(*main);
+}
+
+TEST_F(StockPickerTest, F3OpensTheKeyboardThatTypesIntoTheSearchBox)
+{
+    inPicker([&](TFormCariStokGoster& w) {
+        StockPickerSearch& b = bar(w);
+        b.Edit4->setText(QStringLiteral("s"));
+        QTest::keyClick(b.Edit4, Qt::Key_F3);
+        TFormKlavye* keyboard = OnScreenKeyboard();
+        ASSERT_TRUE(keyboard && keyboard->isVisible());
+        EXPECT_EQ(&w, keyboard->parentWidget()) << "usable over the modal picker";
+        EXPECT_EQ(QStringLiteral("s"), keyboard->Edit1->text());
+        keyboard->keyButton(QStringLiteral("İ"))->click();
+        EXPECT_EQ(QStringLiteral("sİ"), b.Edit4->text());
+        ASSERT_TRUE(settled(w.searchRunner()));
+        ASSERT_EQ(1, w.model()->rowCount());
+        EXPECT_EQ(4, w.model()->idAt(0));
+
+        keyboard->keyButton(QStringLiteral("Kapat"))->click();
+        EXPECT_FALSE(keyboard->isVisible());
+        w.BitBtn4->click();
+        EXPECT_TRUE(keyboard->isVisible()) << "the button F3";
+        main->session().ini().WriteSettingInt("KLV", "Width", 0);
+        w.SpeedButton1->click();
+    });
+    PickStock(*main);
+    EXPECT_EQ(nullptr, OnScreenKeyboard()) << "it goes with the picker";
+    EXPECT_EQ(1210, main->session().ini().ReadSettingInt("KLV", "Width", -1)) << "its place kept as it went";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
