@@ -141,6 +141,7 @@ TFormStokGrup::TFormStokGrup(ShortcutEditors& editors, QWidget* parent)
     setColour(Qt::white);
     openList(0);
     setEditing(false);
+    FocusOnShow(*this, [this] { return DBGrid1; });
 }
 
 void TFormStokGrup::openList(qint64 id)

@@ -247,6 +247,7 @@ TFormStokKisaYolEkle::TFormStokKisaYolEkle(ShortcutEditors& editors, QWidget* pa
     openList();
     endEditing();
     m_editors.openEditor = this;
+    FocusOnShow(*this, [this] { return DBGrid1; });
 }
 
 TFormStokKisaYolEkle::~TFormStokKisaYolEkle()
