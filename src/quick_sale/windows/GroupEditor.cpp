@@ -30,18 +30,8 @@ namespace ferlo {
 
 namespace {
 
-const QString NewMode = QStringLiteral("Yeni Kayıt");
-const QString ChangeMode = QStringLiteral("Kayıt Değiştir");
 const QString FormSection = QStringLiteral("SGRP");
 const QString TabHeightSection = QStringLiteral("SGRPBut");
-
-void paintPanel(QWidget* panel, bool worked)
-{
-    panel->setEnabled(worked);
-    panel->setStyleSheet(worked ? QStringLiteral("#%1 { background: #404040; } QLabel { color: white; }")
-                                      .arg(panel->objectName())
-                                : QStringLiteral("#%1 { background: #C0C0C0; }").arg(panel->objectName()));
-}
 
 } // namespace
 
@@ -154,8 +144,8 @@ void TFormStokGrup::openList(qint64 id)
 
 void TFormStokGrup::setEditing(bool on)
 {
-    paintPanel(Panel1, on);
-    paintPanel(Panel2, !on);
+    PaintEditorPanel(Panel1, on);
+    PaintEditorPanel(Panel2, !on);
     DBGrid1->setEnabled(!on);
     if (!on)
         GroupEditMode.clear();
@@ -169,11 +159,11 @@ void TFormStokGrup::setColour(const QColor& colour)
 
 void TFormStokGrup::BitBtn2Click()
 {
-    GroupEditMode = NewMode;
+    GroupEditMode = EditModeNew;
     GroupOldName.clear();
     setEditing(true);
     Edit1->clear();
-    Edit1->setStyleSheet(QStringLiteral("background: #A6CAF0;"));
+    Edit1->setStyleSheet(SkyBlueBox);
     Edit1->setFocus();
 }
 
@@ -182,7 +172,7 @@ void TFormStokGrup::BitBtn3Click()
     const int row = DBGrid1->currentIndex().row();
     if (m_model->rowCount() == 0 || row < 0)
         return;
-    GroupEditMode = ChangeMode;
+    GroupEditMode = EditModeChange;
     setEditing(true);
     GroupOldName = m_model->value(row, "GrupAdi").toString();
     Edit1->setText(GroupOldName);
@@ -212,7 +202,7 @@ void TFormStokGrup::BitBtn1Click()
         return;
     const QString name = Edit1->text().trimmed();
     Database& db = *m_shell.session().db();
-    const bool adding = GroupEditMode == NewMode;
+    const bool adding = GroupEditMode == EditModeNew;
     const int row = DBGrid1->currentIndex().row();
     const qint64 id = adding || row < 0 ? 0 : m_model->idAt(row);
     const GroupDraft group{name, GroupSizeOfEntry(ComboBox1->currentIndex()), toWindowsColor(m_colour)};

@@ -35,33 +35,28 @@ namespace ferlo {
 
 namespace {
 
-const QString NewMode = QStringLiteral("Yeni Kayıt");
-const QString ChangeMode = QStringLiteral("Kayıt Değiştir");
-const QString SkyBlue = QStringLiteral("background: #A6CAF0;");
 const QString FormSection = QStringLiteral("SKYE");
-
-// The edit and button panels: silver while they rest, dark grey with light
-// captions while they are worked.
-void paintPanel(QWidget* panel, bool worked)
-{
-    panel->setEnabled(worked);
-    panel->setStyleSheet(worked ? QStringLiteral("#%1 { background: #404040; } QLabel { color: white; }")
-                                      .arg(panel->objectName())
-                                : QStringLiteral("#%1 { background: #C0C0C0; }").arg(panel->objectName()));
-}
 
 // While it lives, a posting the editor makes is not taken for one made
 // elsewhere.
-class Posting {
+class OwnPosting {
 public:
-    explicit Posting(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Posting() { m_flag = false; }
+    explicit OwnPosting(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~OwnPosting() { m_flag = false; }
 
 private:
     bool& m_flag;
 };
 
 } // namespace
+
+void PaintEditorPanel(QWidget* panel, bool worked)
+{
+    panel->setEnabled(worked);
+    panel->setStyleSheet(worked ? QStringLiteral("#%1 { background: #404040; } QLabel { color: white; }")
+                                      .arg(panel->objectName())
+                                : QStringLiteral("#%1 { background: #C0C0C0; }").arg(panel->objectName()));
+}
 
 // --- the editors of the till ---------------------------------------------------
 
@@ -312,8 +307,8 @@ void TFormStokKisaYolEkle::postingCommitted()
 
 void TFormStokKisaYolEkle::setEditing(bool on)
 {
-    paintPanel(Panel1, on);
-    paintPanel(Panel3, !on);
+    PaintEditorPanel(Panel1, on);
+    PaintEditorPanel(Panel3, !on);
     Panel2->setEnabled(!on);
     ComboBox2->setEnabled(!on);
 }
@@ -336,10 +331,10 @@ void TFormStokKisaYolEkle::endEditing()
 
 void TFormStokKisaYolEkle::BitBtn4Click()
 {
-    ShortcutEditMode = NewMode;
+    ShortcutEditMode = EditModeNew;
     resetEditPanel();
-    Edit1->setStyleSheet(SkyBlue);
-    FileNameEdit1->setStyleSheet(SkyBlue);
+    Edit1->setStyleSheet(SkyBlueBox);
+    FileNameEdit1->setStyleSheet(SkyBlueBox);
     setEditing(true);
     m_shell.session().SelectedStockID = 0;
     EditBarkod->setFocus();
@@ -354,7 +349,7 @@ void TFormStokKisaYolEkle::BitBtn5Click()
         Information(ShortcutText::FinishPending, this);
         return;
     }
-    ShortcutEditMode = ChangeMode;
+    ShortcutEditMode = EditModeChange;
     setEditing(true);
     Session& session = m_shell.session();
     Edit1->setText(m_model->value(row, "StokAdi").toString());
@@ -468,7 +463,7 @@ void TFormStokKisaYolEkle::BitBtn2Click()
         return;
     const Session& session = m_shell.session();
     ShortcutDraft draft;
-    draft.adding = ShortcutEditMode == NewMode;
+    draft.adding = ShortcutEditMode == EditModeNew;
     draft.stockText = Edit1->text();
     draft.stokNo = session.SelectedStockID;
     draft.StokAdi = session.SelectedStockName;
@@ -487,7 +482,7 @@ void TFormStokKisaYolEkle::BitBtn2Click()
                 group && !Confirm(DuplicateShortcutQuestion(*group), this))
                 return;
         }
-        const Posting own(m_posting);
+        const OwnPosting own(m_posting);
         if (draft.adding)
             AddShortcut(db, draft);
         else
@@ -519,7 +514,7 @@ void TFormStokKisaYolEkle::BitBtn6Click()
     const int row = DBGrid1->currentIndex().row();
     const qint64 next = row + 1 < m_model->rowCount() ? m_model->idAt(row + 1) : row > 0 ? m_model->idAt(row - 1) : 0;
     try {
-        const Posting own(m_posting);
+        const OwnPosting own(m_posting);
         DeleteShortcut(*m_shell.session().db(), id);
     } catch (const std::exception& e) {
         m_shell.RefreshViews();
@@ -538,7 +533,7 @@ void TFormStokKisaYolEkle::moveShortcut(int step)
     if (editing() || id <= 0)
         return;
     try {
-        const Posting own(m_posting);
+        const OwnPosting own(m_posting);
         if (!MoveShortcut(*m_shell.session().db(), id, step))
             return;
     } catch (const std::exception& e) {

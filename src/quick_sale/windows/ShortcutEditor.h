@@ -21,6 +21,17 @@ class QuickSaleTab;
 class Shell;
 class TFormStokKisaYolEkle;
 
+// The editors' modes.
+inline const QString EditModeNew = QStringLiteral("Yeni Kayıt");
+inline const QString EditModeChange = QStringLiteral("Kayıt Değiştir");
+
+// A box to be filled while adding.
+inline const QString SkyBlueBox = QStringLiteral("background: #A6CAF0;");
+
+// An editor's edit or button panel: silver while it rests, dark grey with
+// light captions while it is worked (`worked` also enables it).
+void PaintEditorPanel(QWidget* panel, bool worked);
+
 // What the shortcut editor and the group editor share while the till runs.
 struct ShortcutEditors {
     Shell& shell;
