@@ -643,6 +643,7 @@ void QuickSaleTab::BuildQuickSaleShortcutPanel()
             openGroupEditor();
     } else {
         PageControl6->hide();
+        setShortcutTabHeight(m_shell.session().ini().ReadSettingInt(QStringLiteral("SGRPBut"), QStringLiteral("0"), 50));
         for (const ShortcutGroup& g : groups)
             PageControl6->addTab(makeShortcutPage(g), g.GrupAdi);
         PageControl6->show();
@@ -737,6 +738,11 @@ void QuickSaleTab::ShortcutButtonClick(qint64 stokNo)
     }
     if (onDiscountPage())
         BitBtn28Click();
+}
+
+void QuickSaleTab::setShortcutTabHeight(int pixels)
+{
+    PageControl6->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }").arg(pixels));
 }
 
 void QuickSaleTab::F10()

@@ -80,6 +80,8 @@ public:
     void ShortcutButtonClick(qint64 stokNo);
     // F10: the next group's tab, after the last the first.
     void F10();
+    // The height of the group tabs; settings.ini [SGRPBut] "0" at each build.
+    void setShortcutTabHeight(int pixels);
     // Openers the editors' windows fill in; unset they do nothing.
     std::function<void()> openShortcutEditor; // "Kısayol Ekle"
     std::function<void()> openGroupEditor;    // the offer to create a group

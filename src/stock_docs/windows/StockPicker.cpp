@@ -130,6 +130,20 @@ void SetTillStockHandOver(std::function<void(qint64 stockId)> handOver)
     tillHandOver() = std::move(handOver);
 }
 
+namespace {
+int tillHandOverPauses = 0;
+} // namespace
+
+TillStockHandOverPause::TillStockHandOverPause()
+{
+    ++tillHandOverPauses;
+}
+
+TillStockHandOverPause::~TillStockHandOverPause()
+{
+    --tillHandOverPauses;
+}
+
 PickerMode StockPickerMode(StockHandOver handOver)
 {
     PickerMode mode;
@@ -153,7 +167,7 @@ PickerMode StockPickerMode(StockHandOver handOver)
         const qint64 id = list.idAt(row);
         if (handOver && !handOver(w, id))
             return false;
-        if (tillHandOver() && w.shell().currentTab() == Shell::TabHizliSatis)
+        if (tillHandOver() && tillHandOverPauses == 0 && w.shell().currentTab() == Shell::TabHizliSatis)
             tillHandOver()(id);
         Session& session = w.shell().session();
         session.SelectedStockID = id;

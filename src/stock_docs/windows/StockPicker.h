@@ -62,6 +62,15 @@ PickerMode StockPickerMode(StockHandOver handOver = {});
 // While the main window shows the till, a stock chosen in the picker also
 // goes into the till's basket: the till installs its hand-over here.
 void SetTillStockHandOver(std::function<void(qint64 stockId)> handOver);
+// While one lives, a stock chosen in the picker stays out of the basket: a
+// window over the till picks a stock for a purpose of its own.
+class TillStockHandOverPause {
+public:
+    TillStockHandOverPause();
+    ~TillStockHandOverPause();
+    TillStockHandOverPause(const TillStockHandOverPause&) = delete;
+    TillStockHandOverPause& operator=(const TillStockHandOverPause&) = delete;
+};
 
 // A stock card chosen in the picker.
 struct PickedStock {
