@@ -142,7 +142,8 @@ TEST_F(CampaignWindowTest, ACampaignMadeHereSellsItsItemsAtTheTillInsteadOfTheBu
         pickerChooses(1);
         w.ToolButton1Click();
         EXPECT_EQ(QStringLiteral("ÇAY SETİ"), w.EditStokAdi1->text());
-        w.EditAciklama->setText(QStringLiteral("ÇAY KAMPANYASI"));
+        typeKeys(w.EditAciklama, QStringLiteral("ÇAY'LI KAMPANYA!"));
+        EXPECT_EQ(QStringLiteral("ÇAYLI KAMPANYA"), w.EditAciklama->text()) << "no apostrophe, no \"!\"";
         w.BitBtn1Click();
         EXPECT_EQ(CampaignEditMode::Idle, w.EditMode);
         EXPECT_EQ(CampaignText::BundleIdle, w.EditStokAdi1->text());
@@ -166,7 +167,9 @@ TEST_F(CampaignWindowTest, ACampaignMadeHereSellsItsItemsAtTheTillInsteadOfTheBu
         w.reject();
     });
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
-    EXPECT_EQ(QStringLiteral("1"), text("select KampanyaID from Stok where ID=1"));
+    EXPECT_EQ(QStringLiteral("1|ÇAY SETİ|ÇAYLI KAMPANYA"),
+              text("select KampanyaID||'|'||K.StokAdi||'|'||Aciklama from Stok join Kampanya K on K.stokNo=Stok.ID "
+                   "where Stok.ID=1"));
 
     main->showMainTab(Shell::TabHizliSatis);
     QTest::keyClicks(till->EditBarkod, QStringLiteral("8690000000011"));
