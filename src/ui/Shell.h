@@ -61,6 +61,10 @@ public:
     // (the announcement of papers falling due) puts its own here. A shell
     // without a login (a benchmark's) has none.
     virtual void setLastLoginStep(std::function<void()>) {}
+    // After an action failed again, the person may tell the makers about it
+    // (the feedback page). A shell without that page (a benchmark's) offers
+    // nothing.
+    virtual void OfferFeedbackAfterFailure() {}
     virtual void ShowTimedNotification(int milliseconds, const QString& title, const QString& text) = 0;
     virtual NotificationPopup* notification() = 0;
 

@@ -18,6 +18,11 @@
 
 namespace ferlo {
 
+void TForm1::OfferFeedbackAfterFailure()
+{
+    ferlo::OfferFeedbackAfterFailure(*this);
+}
+
 void TForm1::buildMainMenu()
 {
     internetCheck = [] { return platform::isInternetConnected(); };

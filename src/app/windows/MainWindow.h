@@ -77,6 +77,7 @@ public:
     KeyDispatcher& keys() override { return *m_keys; }
     void ShowTimedNotification(int milliseconds, const QString& title, const QString& text) override;
     void setLastLoginStep(std::function<void()> step) override { m_lastLoginStep = std::move(step); }
+    void OfferFeedbackAfterFailure() override;
     NotificationPopup* notification() override { return m_popup.get(); }
 
     const QString& programFolder() const { return m_options.programFolder; }
