@@ -33,7 +33,7 @@ TEST_F(TypeAheadSearchTest, ListsTheCardsWhoseNameContainsTheTextTakenLiterally)
         QList<qint64> ids;
         const char* why;
     } cases[] = {
-        {"SÜT", {1, 2, 7}, "anywhere in the name, in stock-number order"},
+        {"SÜT", {1, 2, 7}, "anywhere in the name"},
         {"  SÜT\t", {1, 2, 7}, "blanks and control characters around the text do not count"},
         {"%", {3}, "a percent sign matches only itself"},
         {"%50", {3}, ""},
