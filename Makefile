@@ -42,3 +42,4 @@ bench: build
 	./$(BUILD)/bench/daily_income_bench
 	./$(BUILD)/bench/place_list_bench
 	./$(BUILD)/bench/account_lists_bench
+	./$(BUILD)/bench/typeahead_bench

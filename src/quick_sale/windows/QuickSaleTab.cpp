@@ -762,6 +762,7 @@ void QuickSaleTab::basketChanged()
     m_till.basket.current = current;
     DBEdit28->setText(m_till.basket.genel_toplam.toDisplay(m_shell.session().settings().ParaBirimi));
     showTender();
+    emit basketShown();
 }
 
 void QuickSaleTab::showIndicators()
@@ -1486,6 +1487,11 @@ bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
                 EditStokNoEnter(true);
             return true;
         }
+        const auto* typed = static_cast<QKeyEvent*>(event);
+        if (openTypeAhead && OpensStockPicker(typed->text(), typed->modifiers().testFlag(Qt::ControlModifier))) {
+            openTypeAhead(typed->text());
+            return true;
+        }
         return false;
     }
     if (key == Qt::Key_Tab) {
@@ -1502,7 +1508,10 @@ bool QuickSaleTab::eventFilter(QObject* watched, QEvent* event)
 QuickSaleTab* InstallQuickSaleTab(Shell& shell)
 {
     auto* tab = new QuickSaleTab(shell);
-    shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); }, [tab] { tab->SaveQuickSaleLayout(); });
+    shell.addPage(Shell::TabHizliSatis, tab, [tab] { tab->shown(); }, [tab] {
+        tab->SaveQuickSaleLayout();
+        emit tab->exiting();
+    });
     shell.mainWidget()->installEventFilter(tab);
     // The till's keys, on the sale page, the discount page or either.
     const std::function<bool()> salePage = [tab] { return !tab->onDiscountPage(); };

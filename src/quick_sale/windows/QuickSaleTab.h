@@ -86,6 +86,9 @@ public:
     std::function<void()> openShortcutEditor; // "Kısayol Ekle"
     std::function<void()> openGroupEditor;    // the offer to create a group
     std::function<void()> openCustomerWindow; // [HS] MEk 0 at a build
+    // A character typed into the barcode box that opens the type-ahead
+    // stock picker (OpensStockPicker); the key is taken.
+    std::function<void(const QString& typed)> openTypeAhead;
 
     // Enter or Space in the boxes, as a scanner or a person types them.
     void EditBarkodEnter();
@@ -268,6 +271,13 @@ public:
     QPushButton* quantityKeys[8] = {};
     // The shortcut groups, one tab each.
     QTabWidget* PageControl6 = nullptr;
+
+signals:
+    // The basket and its total were shown again: after every change of the
+    // basket, the hold and its return, and the sale.
+    void basketShown();
+    // The program is closing (the exit save).
+    void exiting();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
