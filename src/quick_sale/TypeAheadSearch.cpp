@@ -12,7 +12,8 @@ BoundSql TypeAheadStockList(const QString& text)
         return list;
     // "Contains": the escaped prefix pattern with a wildcard in front.
     list.sql += QStringLiteral(" where StokAdi Like :Ara ESCAPE '\\'");
-    list.params.push_back({":Ara", QLatin1Char('%') + LikePrefixPattern(trimmed)});
+    // Names are kept in capitals; the on-screen keyboard writes small letters.
+    list.params.push_back({":Ara", QLatin1Char('%') + LikePrefixPattern(TurkishUpper(trimmed))});
     return list;
 }
 

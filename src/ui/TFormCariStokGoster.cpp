@@ -1,6 +1,7 @@
 #include "ui/TFormCariStokGoster.h"
 
 #include "session/Session.h"
+#include "store/CardText.h"
 #include "ui/Gradient.h"
 #include "ui/ListTab.h"
 #include "ui/Messages.h"
@@ -73,6 +74,12 @@ bool PickerSearchBar::refusesSearchText(const QString& text)
     if (auto* picker = qobject_cast<TFormCariStokGoster*>(window()))
         picker->searchRunner()->cancel();
     return true;
+}
+
+QString PickerSearchBar::searchedText(const QLineEdit& box, bool capitals)
+{
+    const QString text = box.text().trimmed();
+    return capitals ? TurkishUpper(text) : text;
 }
 
 bool PickerSearchBar::takeSearchKey(QLineEdit& box, const QString& typed, bool capitals)

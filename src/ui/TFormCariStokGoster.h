@@ -53,6 +53,10 @@ protected:
     // i, ü, ç, ğ, ö, ş go in as capitals at the end of the text. True when
     // the key was taken.
     static bool takeSearchKey(QLineEdit& box, const QString& typed, bool capitals);
+    // The text searched: trimmed, and in capitals the Turkish way while
+    // `capitals` (names are kept in capitals; the on-screen keyboard writes
+    // small letters into the box).
+    static QString searchedText(const QLineEdit& box, bool capitals);
 };
 
 // What one kind of card needs of the picker: its list, its search, what a

@@ -35,6 +35,7 @@ TEST_F(TypeAheadSearchTest, ListsTheCardsWhoseNameContainsTheTextTakenLiterally)
     } cases[] = {
         {"SÜT", {1, 2, 7}, "anywhere in the name"},
         {"  SÜT\t", {1, 2, 7}, "blanks and control characters around the text do not count"},
+        {"süt", {1, 2, 7}, "small letters, as the on-screen keyboard writes them, find the capitals"},
         {"%", {3}, "a percent sign matches only itself"},
         {"%50", {3}, ""},
         {"_", {4}, "an underscore matches only itself, not any one character"},

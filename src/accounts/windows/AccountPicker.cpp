@@ -82,8 +82,10 @@ void AccountPickerSearch::Edit2Change(bool typed)
     }
     m_window.search(
         [this] {
-            return BuildAccountListQuery(ComboBox2->currentText(), ComboBox3->currentText(), ComboBox4->currentText(),
-                                         ComboBox5->currentText(), Edit2->text().trimmed());
+            const QString field = ComboBox2->currentText();
+            return BuildAccountListQuery(field, ComboBox3->currentText(), ComboBox4->currentText(),
+                                         ComboBox5->currentText(),
+                                         searchedText(*Edit2, field == FieldTitle || field == FieldContact));
         },
         QStringLiteral("csge2chg_"), typed);
 }

@@ -75,8 +75,9 @@ void StockPickerSearch::Edit4Change(bool typed)
     m_window.setGridColor(fromWindowsColor(0xC0DCC0));
     m_window.search(
         [this] {
-            return FilterStockList(ComboBox9->currentText(), Edit4->text().trimmed(), ComboBox10->currentText(),
-                                   DateEdit1->date(), DateEdit2->date());
+            const QString field = ComboBox9->currentText();
+            return FilterStockList(field, searchedText(*Edit4, field == FieldName || field == FieldSupplier),
+                                   ComboBox10->currentText(), DateEdit1->date(), DateEdit2->date());
         },
         QStringLiteral("csge4c_"), typed);
 }
