@@ -7,6 +7,7 @@
 #include "stock_docs/StockLookup.h"
 #include "stock_docs/windows/TFormStok.h"
 #include "stock_docs/windows/TFormStokDekont.h"
+#include "stock_docs/windows/TFormTopluFiyatGuncelle.h"
 #include "store/Database.h"
 #include "store/SchemaAdditions.h"
 #include "ui/Gradient.h"
@@ -405,6 +406,9 @@ StockLists* InstallStockLists(Shell& shell)
                                      [&shell, &stock] { DeleteCurrentStockCard(shell, stock); }, true, "edit-delete");
     s.ToolButton105 = stock.addAction(QStringLiteral("Barkod"), QStringLiteral("Ctrl + B"),
                                       [lists] { lists->ToolButton105Click(); }, true, "printer");
+    s.ToolButton102 = stock.addAction(QStringLiteral("Toplu Fiyat"), QStringLiteral("Toplu Fiyat Güncelle   Ctrl + G"),
+                                      [&shell, &stock] { OpenBulkPriceUpdate(shell, stock); }, true,
+                                      "accessories-calculator");
     s.ToolButton119 = stock.addShowAllAction(QStringLiteral("Tümü"), QStringLiteral("Bütün Stok Listesini Yeniden Yükle."));
     s.OpenAccount = stock.addAction(QStringLiteral("Stok Hesabını Aç"), QStringLiteral("Stok Hesabını Aç   F5"),
                                     [&stock, &account] {
@@ -508,6 +512,7 @@ StockLists* InstallStockLists(Shell& shell)
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_D), click(s.ToolButton28));
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_S), click(s.ToolButton29));
     keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_B), click(s.ToolButton105));
+    keys.add(stockContext, QKeyCombination(ctrl, Qt::Key_G), click(s.ToolButton102));
     keys.add(stockContext, QKeyCombination(Qt::NoModifier, Qt::Key_F5), click(s.OpenAccount), true);
     const QString accountContext = account.definition().name;
     keys.add(accountContext, QKeyCombination(ctrl, Qt::Key_1), click(s.StockIn));

@@ -57,6 +57,7 @@ public:
     QAction* ToolButton29 = nullptr;  // delete card, Ctrl+S
     QAction* ToolButton105 = nullptr; // barcode-label program, Ctrl+B
     QAction* ToolButton119 = nullptr; // the whole stock list again
+    QAction* ToolButton102 = nullptr; // bulk price update, Ctrl+G
     QAction* OpenAccount = nullptr;   // "Stok Hesabını Aç", F5
     QAction* StockIn = nullptr;       // "Stok Girişi Ekle", Ctrl+1
     QAction* StockOut = nullptr;      // "Stok Çıkışı Ekle", Ctrl+2
