@@ -43,3 +43,4 @@ bench: build
 	./$(BUILD)/bench/place_list_bench
 	./$(BUILD)/bench/account_lists_bench
 	./$(BUILD)/bench/typeahead_bench
+	./$(BUILD)/bench/bulk_price_bench
