@@ -1,5 +1,5 @@
 // The stock count window on a started main window with the document lists:
-// opened from "Diğer Stok İşlemleri", stocks by barcode and number, the
+// opened from "Diğer Stok İşlemleri", stocks by barcode, number and picker, the
 // typed differences and their totals, the refused save, cancel, the layout,
 // and a saved count shown again from the dispatch-note list.
 
@@ -10,6 +10,7 @@
 #include "ui/Layouts.h"
 #include "ui/ListTab.h"
 #include "ui/Shell.h"
+#include "ui/TFormCariStokGoster.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -166,15 +167,30 @@ TEST_F(StockCountWindow, ALineWithoutADifferenceKeepsTheWindowOpenWithTheColumnR
         EXPECT_EQ(0, scalar("select count(*) from Irsaliye"));
         EXPECT_EQ(QStringLiteral("10"), text("select Kalan from Stok where ID=1"));
 
-        // The line taken out by "Sil": the totals follow and the count saves.
+        // The line taken out by "Sil": the totals follow.
+        typeDifference(w, 1, "-7");
+        EXPECT_EQ(QStringLiteral("-7"), w.Edit2->text());
         w.MenuItemSilClick();
         EXPECT_EQ(1u, w.lines().size());
         EXPECT_EQ(QStringLiteral("0"), w.Edit2->text());
+
+        // A click on a stock's name picks one from the list; the red goes.
+        whenShown<TFormCariStokGoster>([](TFormCariStokGoster& picker) {
+            ASSERT_TRUE(picker.locateId(2));
+            picker.BitBtn3->click();
+        });
+        const QRect name = w.DBGrid1->visualRect(w.model()->index(0, StockCountLinesModel::ColAciklama));
+        QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, name.center());
+        ASSERT_EQ(2u, w.lines().size());
+        EXPECT_EQ(QStringLiteral("ŞEKER"), cell(w, 1, StockCountLinesModel::ColAciklama));
+        EXPECT_FALSE(w.model()->differenceRed());
+        typeDifference(w, 1, "-1");
         w.BitBtn4->click();
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(1, scalar("select count(*) from StokSayimFisi"));
+    EXPECT_EQ(2, scalar("select count(*) from StokSayimFisi"));
     EXPECT_EQ(QStringLiteral("13"), text("select Kalan from Stok where ID=1"));
+    EXPECT_EQ(QStringLiteral("-1"), text("select Kalan from Stok where ID=2"));
 }
 
 TEST_F(StockCountWindow, ACancelledCountLeavesNothingAndTheLayoutIsKept)
