@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "stock_docs/DocumentListActions.h"
 #include "stock_docs/windows/StockLists.h"
+#include "stock_docs/windows/TFormStokSayimFisi.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 #include "ui/Gradient.h"
@@ -102,7 +103,7 @@ bool deleteChecked(Shell& shell, DocumentTable table, const ListTab& list)
 
 DocumentWindowKind windowOfKindName(const QString& tur)
 {
-    if (tur == QLatin1String("Stok Sayım Fişi"))
+    if (tur == DocumentKindName(StockCountKind))
         return DocumentWindowKind::Count;
     for (const char* producer : {"Müstahsil Makbuzu", "Müstahsil", "Müstahsil İade Makbuzu", "Müstahsil İade"})
         if (tur == QString::fromUtf8(producer))
@@ -472,6 +473,10 @@ void RelocateDocumentList(Shell& shell, DocumentTable table, RelocatePosition po
 void OpenNewDocument(Shell& shell, const DocumentWindowServices& services, int kind)
 {
     const DocumentKindInfo* info = documentKind(kind);
+    if (info && info->window == DocumentWindowKind::Count) {
+        OpenNewStockCountSlip(shell);
+        return;
+    }
     if (!info || info->window != DocumentWindowKind::Document)
         return;
     // The document lists' totals would be out of date.
@@ -515,8 +520,13 @@ void OpenExistingDocument(Shell& shell, const DocumentWindowServices& services, 
     const std::optional<LoadedDocument> document = LoadDocument(db, table, list->currentId());
     if (!document)
         return;
-    // The producer and count documents have windows of their own, which
-    // this program does not have yet: nothing opens for them.
+    // A saved count is shown in its own window, never changed or deleted.
+    if (windowOfKindName(document->kindName) == DocumentWindowKind::Count) {
+        OpenSavedStockCountSlip(shell, *document, mode);
+        return;
+    }
+    // The producer documents have a window of their own, which this
+    // program does not have yet: nothing opens for them.
     if (windowOfKindName(document->kindName) != DocumentWindowKind::Document)
         return;
 
@@ -641,7 +651,7 @@ std::shared_ptr<InvoiceListLinks> InstallDocumentWindows(Shell& shell, const Doc
         std::map<QString, QMenu*> submenus;
         for (int kind = 1; kind <= 35; ++kind) {
             const DocumentKindInfo* info = documentKind(kind);
-            if (!info || info->table != table || info->window != DocumentWindowKind::Document)
+            if (!info || info->table != table || info->window == DocumentWindowKind::Producer)
                 continue;
             QMenu* into = menu;
             const QString submenu = QString::fromUtf8(info->submenu);
