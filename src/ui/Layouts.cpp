@@ -115,6 +115,8 @@ void LoadFormLayout(const SettingsIni& ini, QWidget* window, const QString& wind
             const int left = ini.ReadSettingInt(windowSection, LeftKey, unset);
             if (top != unset && left != unset)
                 window->move(left, top);
+            else if (window->isWindow() && window->parentWidget())
+                window->move(window->parentWidget()->window()->frameGeometry().center() - window->rect().center());
         }
         if (!grid)
             return;
