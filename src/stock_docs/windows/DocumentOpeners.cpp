@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "stock_docs/DocumentListActions.h"
 #include "stock_docs/windows/StockLists.h"
+#include "stock_docs/windows/TFormMustahsil.h"
 #include "store/Database.h"
 #include "store/Posting.h"
 #include "ui/Gradient.h"
@@ -163,6 +164,8 @@ void convertDispatchNote(Shell& shell, const DocumentWindowServices& services, c
     if (kind == 20 || kind == 24) {
         if (services.convertProducerDispatchNote)
             services.convertProducerDispatchNote();
+        else
+            ConvertProducerDispatchToReceipt(shell, services);
         return;
     }
     ConvertDocument(shell, services, DocumentTable::Irsaliye, kind);
@@ -472,6 +475,10 @@ void RelocateDocumentList(Shell& shell, DocumentTable table, RelocatePosition po
 void OpenNewDocument(Shell& shell, const DocumentWindowServices& services, int kind)
 {
     const DocumentKindInfo* info = documentKind(kind);
+    if (info && info->window == DocumentWindowKind::Producer) {
+        OpenNewProducerDocument(shell, services, kind);
+        return;
+    }
     if (!info || info->window != DocumentWindowKind::Document)
         return;
     // The document lists' totals would be out of date.
@@ -515,8 +522,13 @@ void OpenExistingDocument(Shell& shell, const DocumentWindowServices& services, 
     const std::optional<LoadedDocument> document = LoadDocument(db, table, list->currentId());
     if (!document)
         return;
-    // The producer and count documents have windows of their own, which
-    // this program does not have yet: nothing opens for them.
+    // The producer documents have a window of their own.
+    if (windowOfKindName(document->kindName) == DocumentWindowKind::Producer) {
+        OpenExistingProducerDocument(shell, services, table, document->id, mode);
+        return;
+    }
+    // The count has a window of its own, which this program does not have
+    // yet: nothing opens for it.
     if (windowOfKindName(document->kindName) != DocumentWindowKind::Document)
         return;
 
@@ -641,7 +653,8 @@ std::shared_ptr<InvoiceListLinks> InstallDocumentWindows(Shell& shell, const Doc
         std::map<QString, QMenu*> submenus;
         for (int kind = 1; kind <= 35; ++kind) {
             const DocumentKindInfo* info = documentKind(kind);
-            if (!info || info->table != table || info->window != DocumentWindowKind::Document)
+            if (!info || info->table != table
+                || (info->window != DocumentWindowKind::Document && info->window != DocumentWindowKind::Producer))
                 continue;
             QMenu* into = menu;
             const QString submenu = QString::fromUtf8(info->submenu);
