@@ -20,6 +20,7 @@
 #include <QDoubleSpinBox>
 #include <QLocale>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -164,6 +165,10 @@ TEST_F(ProducerWindow, TheWorkedExampleIsEnteredWithCtrlUAndStoredAt969)
         EXPECT_EQ(QStringLiteral("1,0"), w.Button2->text());
         EXPECT_EQ(QStringLiteral("0,10"), w.Button3->text());
 
+        w.BitBtn3Click();
+        EXPECT_EQ(QStringList{QStringLiteral("Stok eklenmemiş.")}, messages) << "nothing to print";
+        messages.clear();
+
         // A campaign bundle is refused.
         enter(w.EditBarkod, QStringLiteral("8690000000028"));
         EXPECT_EQ(QStringList{QStringLiteral("Bu Stok Bir Kampanya Kayıdı. Buraya Eklenemez.")}, messages);
@@ -177,6 +182,15 @@ TEST_F(ProducerWindow, TheWorkedExampleIsEnteredWithCtrlUAndStoredAt969)
         EXPECT_EQ(QStringLiteral("10,00 ₺"), w.DBEdit3->text());
         EXPECT_EQ(QStringLiteral("1,00 ₺"), w.DBEdit4->text());
         EXPECT_EQ(QStringLiteral("969,00 ₺"), w.DBEdit5->text());
+        bool previewed = false;
+        whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            previewed = true;
+            EXPECT_FALSE(w.BitBtn3->isEnabled());
+            d.reject();
+        });
+        QTest::keyClick(w.DBGrid1, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(previewed);
+        EXPECT_TRUE(w.BitBtn3->isEnabled());
 
         // A pending edit stops entry and the save.
         w.DBGrid1->selectRow(0);
