@@ -90,6 +90,16 @@ Money RecomputeTotals(std::vector<DocumentLine>& lines)
     return total;
 }
 
+Money PercentOf(const Money& amount, const Money& percent)
+{
+    // Units of 1/10000 times units of 1/10000 percent: 10^4 × 100 of them
+    // make one unit of the result.
+    const Int128 units = roundHalfEven(Int128(amount.units()) * percent.units(), Money::Scale * 100);
+    if (!Money::inRange(units))
+        throw std::overflow_error("percentage out of range");
+    return Money::fromUnits(static_cast<std::int64_t>(units));
+}
+
 std::optional<Money> LineAmountWithin(const Quantity& quantity, const Money& price, const Money& limit)
 {
     const std::optional<Money> amount = productTo2(quantity, price);

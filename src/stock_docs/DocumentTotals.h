@@ -47,6 +47,11 @@ Money LineTotal(const Quantity& mi, const Money& bif, const std::optional<Quanti
 // step rounded to two decimals. Never VAT.
 Money RecomputeTotals(std::vector<DocumentLine>& lines);
 
+// A percentage of an amount: amount × percent / 100 to four decimals, an
+// exact half to the even neighbour. Raises std::overflow_error beyond what
+// Money holds.
+Money PercentOf(const Money& amount, const Money& percent);
+
 // A quantity times a price rounded to two decimals, or nothing when it is
 // above `limit` or beyond what Money holds.
 std::optional<Money> LineAmountWithin(const Quantity& quantity, const Money& price, const Money& limit);

@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "stock_docs/DocumentListActions.h"
 #include "stock_docs/windows/StockLists.h"
+#include "stock_docs/windows/TFormMustahsil.h"
 #include "stock_docs/windows/TFormStokSayimFisi.h"
 #include "store/Database.h"
 #include "store/Posting.h"
@@ -164,6 +165,8 @@ void convertDispatchNote(Shell& shell, const DocumentWindowServices& services, c
     if (kind == 20 || kind == 24) {
         if (services.convertProducerDispatchNote)
             services.convertProducerDispatchNote();
+        else
+            ConvertProducerDispatchToReceipt(shell, services);
         return;
     }
     ConvertDocument(shell, services, DocumentTable::Irsaliye, kind);
@@ -477,6 +480,10 @@ void OpenNewDocument(Shell& shell, const DocumentWindowServices& services, int k
         OpenNewStockCountSlip(shell);
         return;
     }
+    if (info && info->window == DocumentWindowKind::Producer) {
+        OpenNewProducerDocument(shell, services, kind);
+        return;
+    }
     if (!info || info->window != DocumentWindowKind::Document)
         return;
     // The document lists' totals would be out of date.
@@ -525,10 +532,11 @@ void OpenExistingDocument(Shell& shell, const DocumentWindowServices& services, 
         OpenSavedStockCountSlip(shell, *document, mode);
         return;
     }
-    // The producer documents have a window of their own, which this
-    // program does not have yet: nothing opens for them.
-    if (windowOfKindName(document->kindName) != DocumentWindowKind::Document)
+    // The producer documents have a window of their own.
+    if (windowOfKindName(document->kindName) == DocumentWindowKind::Producer) {
+        OpenExistingProducerDocument(shell, services, table, document->id, mode);
         return;
+    }
 
     const DocumentState state = ExistingDocumentState(*document, table, mode);
 
@@ -651,7 +659,7 @@ std::shared_ptr<InvoiceListLinks> InstallDocumentWindows(Shell& shell, const Doc
         std::map<QString, QMenu*> submenus;
         for (int kind = 1; kind <= 35; ++kind) {
             const DocumentKindInfo* info = documentKind(kind);
-            if (!info || info->table != table || info->window == DocumentWindowKind::Producer)
+            if (!info || info->table != table)
                 continue;
             QMenu* into = menu;
             const QString submenu = QString::fromUtf8(info->submenu);
