@@ -84,7 +84,12 @@ bool typedNumberShape(const QLineEdit& box, QChar c, int decimals)
 // --- the lines ----------------------------------------------------------------
 
 DocumentLinesModel::DocumentLinesModel(QString currency, QObject* parent)
-    : QAbstractTableModel(parent), m_currency(std::move(currency))
+    : DocumentLinesModel(std::move(currency), {Sn, Ac, Mi, Bi, Bif, In, K, Kd, T}, parent)
+{
+}
+
+DocumentLinesModel::DocumentLinesModel(QString currency, std::vector<Field> fields, QObject* parent)
+    : QAbstractTableModel(parent), m_currency(std::move(currency)), m_fields(std::move(fields))
 {
 }
 
@@ -101,38 +106,39 @@ int DocumentLinesModel::rowCount(const QModelIndex& parent) const
 
 int DocumentLinesModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : int(m_fields.size());
 }
 
 QVariant DocumentLinesModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_lines.size()))
+    if (!index.isValid() || index.row() >= int(m_lines.size()) || index.column() >= int(m_fields.size()))
         return QVariant();
     const DocumentLine& l = m_lines[size_t(index.row())];
+    const Field field = m_fields[size_t(index.column())];
     if (role == Qt::TextAlignmentRole) {
-        const bool number = index.column() != ColAc && index.column() != ColBi && index.column() != ColKd;
+        const bool number = field != Ac && field != Bi && field != Kd;
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole)
         return QVariant();
-    switch (index.column()) {
-    case ColSn:
+    switch (field) {
+    case Sn:
         return l.sn ? QVariant(*l.sn) : QVariant();
-    case ColAc:
+    case Ac:
         return l.ac;
-    case ColMi:
+    case Mi:
         return l.mi ? l.mi->toDisplay() : QString();
-    case ColBi:
+    case Bi:
         return l.bi;
-    case ColBif:
+    case Bif:
         return l.bif ? l.bif->toDisplay(m_currency) : QString();
-    case ColIn:
+    case In:
         return l.in ? l.in->toDisplay() : QString();
-    case ColK:
+    case K:
         return l.k;
-    case ColKd:
+    case Kd:
         return l.kd;
-    case ColT:
+    case T:
         return l.t.toDisplay(m_currency);
     }
     return QVariant();
@@ -140,10 +146,10 @@ QVariant DocumentLinesModel::data(const QModelIndex& index, int role) const
 
 QVariant DocumentLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char* const captions[ColumnCount] = {"Stok No",   "Açıklama", "Miktar",    "Birim", "Birim Fiyat",
-                                                      "İndirim %", "KDV",      "KDV Durum", "Tutar"};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return QString::fromUtf8(captions[section]);
+    static const char* const captions[] = {"Stok No",   "Açıklama", "Miktar",    "Birim", "Birim Fiyat",
+                                           "İndirim %", "KDV",      "KDV Durum", "Tutar"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < int(m_fields.size()))
+        return QString::fromUtf8(captions[m_fields[size_t(section)]]);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -42,11 +42,14 @@ struct DocumentWindowServices {
 
 // The lines of a document as its grid shows them: "Stok No", "Açıklama",
 // "Miktar", "Birim", "Birim Fiyat", "İndirim %", "KDV", "KDV Durum",
-// "Tutar".
+// "Tutar", or the fields a window names (a producer document has no
+// discount and no VAT).
 class DocumentLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    enum Field { Sn, Ac, Mi, Bi, Bif, In, K, Kd, T };
     explicit DocumentLinesModel(QString currency, QObject* parent = nullptr);
+    DocumentLinesModel(QString currency, std::vector<Field> fields, QObject* parent = nullptr);
 
     std::vector<DocumentLine>& lines() { return m_lines; }
     const std::vector<DocumentLine>& lines() const { return m_lines; }
@@ -60,6 +63,7 @@ public:
 
 private:
     QString m_currency;
+    std::vector<Field> m_fields;
     std::vector<DocumentLine> m_lines;
 };
 

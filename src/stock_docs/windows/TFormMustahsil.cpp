@@ -58,65 +58,6 @@ QLineEdit* TotalBox(QWidget* parent)
 
 } // namespace
 
-// --- the lines ----------------------------------------------------------------
-
-ProducerLinesModel::ProducerLinesModel(QString currency, QObject* parent)
-    : QAbstractTableModel(parent), m_currency(std::move(currency))
-{
-}
-
-void ProducerLinesModel::changed()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-int ProducerLinesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_lines.size());
-}
-
-int ProducerLinesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant ProducerLinesModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= int(m_lines.size()))
-        return QVariant();
-    const DocumentLine& l = m_lines[size_t(index.row())];
-    if (role == Qt::TextAlignmentRole) {
-        const bool number = index.column() != ColAc && index.column() != ColBi;
-        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    switch (index.column()) {
-    case ColSn:
-        return l.sn ? QVariant(*l.sn) : QVariant();
-    case ColAc:
-        return l.ac;
-    case ColMi:
-        return l.mi ? l.mi->toDisplay() : QString();
-    case ColBi:
-        return l.bi;
-    case ColBif:
-        return l.bif ? l.bif->toDisplay(m_currency) : QString();
-    case ColT:
-        return l.t.toDisplay(m_currency);
-    }
-    return QVariant();
-}
-
-QVariant ProducerLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const char* const captions[ColumnCount] = {"Stok No", "Açıklama", "Miktar", "Birim", "Birim Fiyat", "Tutar"};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return QString::fromUtf8(captions[section]);
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
 // --- the rates dialog -------------------------------------------------------------
 
 TFormMustahsilOran::TFormMustahsilOran(Shell& shell, const QString& stopaj, const QString& sgk, const QString& borsa,
@@ -243,7 +184,9 @@ void TFormMustahsil::buildWindow()
     Panel5 = new QWidget(this);
     auto* gridPanel = new QVBoxLayout(Panel5);
     gridPanel->setContentsMargins(2, 2, 2, 2);
-    m_model = new ProducerLinesModel(currency, this);
+    m_model = new DocumentLinesModel(currency, {DocumentLinesModel::Sn, DocumentLinesModel::Ac, DocumentLinesModel::Mi,
+                                               DocumentLinesModel::Bi, DocumentLinesModel::Bif, DocumentLinesModel::T},
+                                     this);
     DBGrid1 = new ListGrid(Panel5);
     DBGrid1->setFontSizeRange(9, 30);
     DBGrid1->setModel(m_model);

@@ -3,7 +3,6 @@
 #include "stock_docs/ProducerDocuments.h"
 #include "stock_docs/windows/TForm11.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <memory>
 #include <optional>
@@ -25,27 +24,6 @@ class ListGrid;
 class OpenerPosting;
 class Shell;
 struct FoundStock;
-
-// The lines of a producer document as its grid shows them: "Stok No",
-// "Açıklama", "Miktar", "Birim", "Birim Fiyat", "Tutar".
-class ProducerLinesModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit ProducerLinesModel(QString currency, QObject* parent = nullptr);
-
-    std::vector<DocumentLine>& lines() { return m_lines; }
-    const std::vector<DocumentLine>& lines() const { return m_lines; }
-    void changed();
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QString m_currency;
-    std::vector<DocumentLine> m_lines;
-};
 
 // TFormMustahsilOran, "Müstahsil Oranları": the three deduction rates, each
 // 0..99,9 in steps of 0,1. "Tamam" leaves accepted() true.
@@ -178,7 +156,7 @@ private:
     DocumentState m_state;
     OpenerPosting& m_posting;
     DocumentWindowServices m_services;
-    ProducerLinesModel* m_model = nullptr;
+    DocumentLinesModel* m_model = nullptr;
     std::vector<LoadedLine> m_loaded; // BufDegistir
     ProducerTotals m_totals;
     std::optional<qint64> m_account; // SelectedCariID of the document
