@@ -153,6 +153,34 @@ QVariant DocumentLinesModel::headerData(int section, Qt::Orientation orientation
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+// --- the entry boxes ------------------------------------------------------------
+
+QLineEdit* MakeStockNoBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setAlignment(Qt::AlignRight);
+    box->setPlaceholderText(QStringLiteral("Stok No"));
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    return box;
+}
+
+QLineEdit* MakeBarcodeBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(25);
+    box->setAlignment(Qt::AlignRight);
+    box->setPlaceholderText(QStringLiteral("Barkod"));
+    return box;
+}
+
+void MarkEntryFocus(QObject* watched, const QEvent* event, QWidget* box, QWidget* marked)
+{
+    if (watched != box || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+        return;
+    (marked ? marked : box)->setStyleSheet(event->type() == QEvent::FocusIn ? QString::fromLatin1(FocusColour)
+                                                                            : QString());
+}
+
 // --- the line boxes -------------------------------------------------------------
 
 DocumentQuantityBox::DocumentQuantityBox(QWidget* parent) : NumberBox(parent)
@@ -319,15 +347,9 @@ void TForm11::buildWindow()
     // Entry and the buttons.
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
-    EditStokNo = new QLineEdit(this);
-    EditStokNo->setAlignment(Qt::AlignRight);
-    EditStokNo->setPlaceholderText(QStringLiteral("Stok No"));
+    EditStokNo = MakeStockNoBox(this);
     EditStokNo->setToolTip(QStringLiteral("Stok No ile bul"));
-    EditStokNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditStokNo));
-    EditBarkod = new QLineEdit(this);
-    EditBarkod->setMaxLength(25);
-    EditBarkod->setAlignment(Qt::AlignRight);
-    EditBarkod->setPlaceholderText(QStringLiteral("Barkod"));
+    EditBarkod = MakeBarcodeBox(this);
     EditBarkod->setToolTip(QStringLiteral("Barkod Okut"));
     BitBtn2 = PlainButton(QString(), this);
     SetButtonIcon(BitBtn2, "list-add", QStringLiteral("Ekle"));
@@ -936,14 +958,11 @@ bool TForm11::eventFilter(QObject* watched, QEvent* event)
 {
     if (TakeEscapeOnRelease(event, [this] { BitBtn1Click(); }))
         return true;
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // The box a scanner types into, and the grid's panel, show the focus.
-        const bool in = event->type() == QEvent::FocusIn;
-        if (watched == EditBarkod || watched == EditStokNo)
-            static_cast<QWidget*>(watched)->setStyleSheet(in ? QString::fromLatin1(FocusColour) : QString());
-        if (watched == DBGrid1 && !m_notFoundTimer->isActive())
-            Panel9->setStyleSheet(in ? QString::fromLatin1(FocusColour) : QString());
-    }
+    // The box a scanner types into, and the grid's panel, show the focus.
+    MarkEntryFocus(watched, event, EditBarkod);
+    MarkEntryFocus(watched, event, EditStokNo);
+    if (!m_notFoundTimer->isActive())
+        MarkEntryFocus(watched, event, DBGrid1, Panel9);
     if (event->type() == QEvent::MouseButtonRelease && watched == Edit1) {
         Edit1Click();
         return true;

@@ -67,6 +67,14 @@ private:
     std::vector<DocumentLine> m_lines;
 };
 
+// The entry boxes under a document's lines: "Stok No" (digits) and
+// "Barkod" (at most 25 characters), right-aligned.
+QLineEdit* MakeStockNoBox(QWidget* parent);
+QLineEdit* MakeBarcodeBox(QWidget* parent);
+// For a window's event filter: an entry box (or the lines grid, whose
+// frame is `marked`) shows the focus colour while it has the focus.
+void MarkEntryFocus(QObject* watched, const QEvent* event, QWidget* box, QWidget* marked = nullptr);
+
 // The quantity box of a document line: digits and one comma, at most 10
 // characters (a further digit beeps), at most three decimals; a typed digit
 // is refused with "Miktar ve Birim Fiyat Çarpımı Sınırı Aşıyor." when the

@@ -43,7 +43,6 @@ const QString PendingEditMessage = QStringLiteral("Öncelikle Satırda Yapılan 
 const QString FormSection = QStringLiteral("MUST");
 const QString GridSection = QStringLiteral("MUSTGrd");
 // The light blue of a box or grid that has the focus (BGR 0xF0CAA6).
-const char* const FocusColour = "background: #A6CAF0;";
 
 enum Column { ColSn, ColAc, ColMi, ColBi, ColBif, ColT, ColumnCount };
 
@@ -251,14 +250,8 @@ void TFormMustahsil::buildWindow()
     bottomPanel->setSettings(&m_shell.session().ini());
     layout->addWidget(bottomPanel);
     auto* bottom = new QHBoxLayout(bottomPanel);
-    EditBarkod = new QLineEdit(this);
-    EditBarkod->setMaxLength(25);
-    EditBarkod->setAlignment(Qt::AlignRight);
-    EditBarkod->setPlaceholderText(QStringLiteral("Barkod"));
-    EditStokNo = new QLineEdit(this);
-    EditStokNo->setAlignment(Qt::AlignRight);
-    EditStokNo->setPlaceholderText(QStringLiteral("Stok No"));
-    EditStokNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditStokNo));
+    EditBarkod = MakeBarcodeBox(this);
+    EditStokNo = MakeStockNoBox(this);
     BitBtn2 = PlainButton(QString(), this);
     SetButtonIcon(BitBtn2, "list-add", QStringLiteral("Ekle"));
     BitBtn2->setToolTip(QStringLiteral("Ctrl + E"));
@@ -860,13 +853,9 @@ bool TFormMustahsil::eventFilter(QObject* watched, QEvent* event)
 {
     if (TakeEscapeOnRelease(event, [this] { BitBtn1Click(); }))
         return true;
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        const bool in = event->type() == QEvent::FocusIn;
-        if (watched == EditBarkod || watched == EditStokNo)
-            static_cast<QWidget*>(watched)->setStyleSheet(in ? QString::fromLatin1(FocusColour) : QString());
-        if (watched == DBGrid1)
-            Panel5->setStyleSheet(in ? QString::fromLatin1(FocusColour) : QString());
-    }
+    MarkEntryFocus(watched, event, EditBarkod);
+    MarkEntryFocus(watched, event, EditStokNo);
+    MarkEntryFocus(watched, event, DBGrid1, Panel5);
     if (event->type() == QEvent::MouseButtonRelease && watched == Edit1) {
         Edit1Click();
         return true;

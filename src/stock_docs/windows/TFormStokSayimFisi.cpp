@@ -40,7 +40,6 @@ namespace {
 const QString FormSection = QStringLiteral("SSFI");
 const QString GridSection = QStringLiteral("SSFIGrd");
 // The light blue of the entry box that has the focus (BGR 0xF0CAA6).
-const char* const FocusColour = "background: #A6CAF0;";
 
 using Col = StockCountLinesModel::Column;
 
@@ -276,15 +275,9 @@ void TFormStokSayimFisi::buildWindow()
 
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
-    EditStokNo = new QLineEdit(this);
-    EditStokNo->setAlignment(Qt::AlignRight);
-    EditStokNo->setPlaceholderText(QStringLiteral("Stok No"));
+    EditStokNo = MakeStockNoBox(this);
     EditStokNo->setToolTip(QStringLiteral("Stok No"));
-    EditStokNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditStokNo));
-    EditBarkod = new QLineEdit(this);
-    EditBarkod->setMaxLength(25);
-    EditBarkod->setAlignment(Qt::AlignRight);
-    EditBarkod->setPlaceholderText(QStringLiteral("Barkod"));
+    EditBarkod = MakeBarcodeBox(this);
     EditBarkod->setToolTip(QStringLiteral("Barkod"));
     BitBtn2 = PlainButton(QString(), this);
     SetButtonIcon(BitBtn2, "list-add", QStringLiteral("Ekle"));
@@ -509,10 +502,8 @@ bool TFormStokSayimFisi::eventFilter(QObject* watched, QEvent* event)
     }
     if (RefusedVoucherKey(watched, event))
         return true;
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        (watched == EditBarkod || watched == EditStokNo))
-        static_cast<QWidget*>(watched)->setStyleSheet(event->type() == QEvent::FocusIn ? QString::fromLatin1(FocusColour)
-                                                                                      : QString());
+    MarkEntryFocus(watched, event, EditBarkod);
+    MarkEntryFocus(watched, event, EditStokNo);
     if (event->type() == QEvent::KeyPress && (watched == EditBarkod || watched == EditStokNo)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* box = static_cast<QLineEdit*>(watched);
