@@ -318,14 +318,9 @@ DocumentSaveResult SaveNewDocument(Database& db, const DocumentState& state, con
 
     DocumentSaveResult result;
     result.status = documentStatus(state, header);
-    {
-        Query q = db.query(sqlOf(state.table).insertHeader.constData());
-        q.bind(":Kod", code).bind(":Tarih", header.tarih).bind(":Saat", header.saat).bind(":Tur", state.kindName);
-        q.bind(":Unvan", documentUnvan(state, header)).bind(":Aciklama", header.description.trimmed());
-        q.bind(":Tutar", c.total).bind(":Durum", result.status).bind(":Vade", documentVade(state, header));
-        q.bind(":CariID", documentCariId(state, header)).bind(":FistID", state.kind);
-        q.exec();
-    }
+    InsertDocumentHeader(db, state, header,
+                         {code, documentUnvan(state, header), c.total, result.status, documentVade(state, header),
+                          documentCariId(state, header)});
 
     // A converted document keeps its source's code: the sequence stays.
     if (state.conversion)
@@ -333,20 +328,39 @@ DocumentSaveResult SaveNewDocument(Database& db, const DocumentState& state, con
     else
         writeBackNumber(db, Sequence::Fist, code);
 
-    if (hasAccountRow(state) && !header.vade && services.paymentOnSave && services.payment) {
-        DocumentPaymentRequest request;
-        request.caller = QStringLiteral("Form11");
-        request.state = state;
-        request.code = code;
-        request.amount = c.total;
-        request.cariId = *header.cariId;
-        request.unvan = header.unvan;
-        const DocumentPaymentResult paid = services.payment->OpenDocumentPaymentWindow(request);
-        if (paid.bookingFailed)
-            throw DocumentPaymentFailed();
-        result.status = paid.status;
-    }
+    if (hasAccountRow(state))
+        if (std::optional<QString> paid = PayNewDocument(services, QStringLiteral("Form11"), state, header, code, c.total))
+            result.status = *paid;
     return result;
+}
+
+void InsertDocumentHeader(Database& db, const DocumentState& state, const DocumentHeader& header,
+                          const NewDocumentHeaderRow& row)
+{
+    Query q = db.query(sqlOf(state.table).insertHeader.constData());
+    q.bind(":Kod", row.kod).bind(":Tarih", header.tarih).bind(":Saat", header.saat).bind(":Tur", state.kindName);
+    q.bind(":Unvan", row.unvan).bind(":Aciklama", header.description.trimmed()).bind(":Tutar", row.tutar);
+    q.bind(":Durum", row.durum).bind(":Vade", row.vade).bind(":CariID", row.cariId).bind(":FistID", state.kind);
+    q.exec();
+}
+
+std::optional<QString> PayNewDocument(const DocumentSaveServices& services, const QString& caller,
+                                      const DocumentState& state, const DocumentHeader& header, qint64 kod,
+                                      Money amount)
+{
+    if (header.vade || !services.paymentOnSave || !services.payment || !header.cariId)
+        return std::nullopt;
+    DocumentPaymentRequest request;
+    request.caller = caller;
+    request.state = state;
+    request.code = kod;
+    request.amount = amount;
+    request.cariId = *header.cariId;
+    request.unvan = header.unvan;
+    const DocumentPaymentResult paid = services.payment->OpenDocumentPaymentWindow(request);
+    if (paid.bookingFailed)
+        throw DocumentPaymentFailed();
+    return paid.status;
 }
 
 std::optional<QString> DocumentChangeRefusal(DocumentTable table, const QString& status)

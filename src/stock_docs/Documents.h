@@ -175,6 +175,26 @@ struct DocumentSaveResult {
 DocumentSaveResult SaveNewDocument(Database& db, const DocumentState& state, const DocumentHeader& header,
                                    const std::vector<DocumentLine>& lines, const DocumentSaveServices& services);
 
+// The header row of a new document (or of a conversion) in its table.
+struct NewDocumentHeaderRow {
+    qint64 kod = 0;
+    QString unvan;
+    Money tutar;
+    QString durum;
+    std::optional<QDate> vade;
+    std::optional<qint64> cariId;
+};
+void InsertDocumentHeader(Database& db, const DocumentState& state, const DocumentHeader& header,
+                          const NewDocumentHeaderRow& row);
+
+// A new document without a due date goes to the payment window when the
+// settings ask for it (`caller` "Form11" or "FormMustahsil"): the payment
+// kind it booked, or nothing when no window opened. Raises
+// DocumentPaymentFailed when the booking failed.
+std::optional<QString> PayNewDocument(const DocumentSaveServices& services, const QString& caller,
+                                      const DocumentState& state, const DocumentHeader& header, qint64 kod,
+                                      Money amount);
+
 // The refusal of a change or a delete by the table and the loaded Durum, or
 // nothing when it may go on.
 std::optional<QString> DocumentChangeRefusal(DocumentTable table, const QString& status);

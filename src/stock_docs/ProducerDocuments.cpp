@@ -15,13 +15,6 @@ namespace {
 
 // The header statements of the two tables a producer document lives in; the
 // table name comes from the fixed table list, never from input.
-QByteArray insertHeaderSql(DocumentTable table)
-{
-    return "INSERT INTO " + documentTableName(table).toUtf8()
-           + " (Kod,Tarih,Saat,Tur,Unvan,Aciklama,Tutar,Durum,Vade,CariID,FistID) VALUES "
-             "(:Kod,:Tarih,:Saat,:Tur,:Unvan,:Aciklama,:Tutar,:Durum,:Vade,:CariID,:FistID)";
-}
-
 QByteArray updateHeaderSql(DocumentTable table)
 {
     return "update " + documentTableName(table).toUtf8()
@@ -253,14 +246,8 @@ DocumentSaveResult SaveNewProducerDocument(Database& db, const DocumentState& st
 
     DocumentSaveResult result;
     result.status = statusOf(state, header);
-    {
-        Query q = db.query(insertHeaderSql(state.table).constData());
-        q.bind(":Kod", code).bind(":Tarih", header.tarih).bind(":Saat", header.saat).bind(":Tur", state.kindName);
-        q.bind(":Unvan", header.unvan).bind(":Aciklama", header.description.trimmed()).bind(":Tutar", net);
-        q.bind(":Durum", result.status).bind(":Vade", dueDate(state, header)).bind(":CariID", header.cariId);
-        q.bind(":FistID", state.kind);
-        q.exec();
-    }
+    InsertDocumentHeader(db, state, header,
+                         {code, header.unvan, net, result.status, dueDate(state, header), header.cariId});
 
     // The receipt of a conversion keeps its note's code: the sequence stays.
     if (state.conversion)
@@ -268,19 +255,10 @@ DocumentSaveResult SaveNewProducerDocument(Database& db, const DocumentState& st
     else
         writeBackNumber(db, Sequence::Fist, code);
 
-    if (isReceipt(state) && !header.vade && services.paymentOnSave && services.payment) {
-        DocumentPaymentRequest request;
-        request.caller = QStringLiteral("FormMustahsil");
-        request.state = state;
-        request.code = code;
-        request.amount = net;
-        request.cariId = *header.cariId;
-        request.unvan = header.unvan;
-        const DocumentPaymentResult paid = services.payment->OpenDocumentPaymentWindow(request);
-        if (paid.bookingFailed)
-            throw DocumentPaymentFailed();
-        result.status = paid.status;
-    }
+    if (isReceipt(state))
+        if (std::optional<QString> paid =
+                PayNewDocument(services, QStringLiteral("FormMustahsil"), state, header, code, net))
+            result.status = *paid;
     return result;
 }
 
