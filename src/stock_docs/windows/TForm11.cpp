@@ -865,7 +865,7 @@ void TForm11::save()
     services.paymentOnSave = m_shell.session().settings().OdemeOto;
     services.today = m_shell.session().today();
     QString tag = QStringLiteral("11bb4c_");
-    try {
+    const bool closes = RunDocumentSave(m_shell, this, BitBtn4, tag, m_cancelled, [&] {
         const DocumentHeader header = headerOfWindow();
         if (m_state.mode == DocumentWindowMode::New) {
             const DocumentSaveResult result =
@@ -895,22 +895,32 @@ void TForm11::save()
                 m_posting.run([&] { DeleteDocument(db, m_state, m_loaded, services.today); });
             }
         }
+    });
+    if (closes)
+        closeAfterSave();
+}
+
+bool RunDocumentSave(Shell& shell, QWidget* window, QPushButton* saveButton, const QString& tag, bool& cancelled,
+                     const std::function<void()>& save)
+{
+    try {
+        save();
     } catch (const DocumentRefused& refused) {
         // Refused before anything was written: the window stays as it is.
-        Information(refused.message(), this);
-        BitBtn4->setEnabled(true);
-        return;
+        Information(refused.message(), window);
+        saveButton->setEnabled(true);
+        return false;
     } catch (const DocumentSaveCancelled&) {
-        m_cancelled = true; // rolled back whole: nothing of the document is stored
+        cancelled = true; // rolled back whole: nothing of the document is stored
     } catch (const DocumentPaymentFailed&) {
-        m_cancelled = true; // the payment window has told the person
+        cancelled = true; // the payment window has told the person
     } catch (const std::exception& e) {
         // Nothing is stored; the window stays with what was typed.
-        m_shell.ReportFailure(tag, e, this);
-        BitBtn4->setEnabled(true);
-        return;
+        shell.ReportFailure(tag, e, window);
+        saveButton->setEnabled(true);
+        return false;
     }
-    closeAfterSave();
+    return true;
 }
 
 void TForm11::closeAfterSave()

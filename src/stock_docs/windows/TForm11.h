@@ -75,6 +75,15 @@ QLineEdit* MakeBarcodeBox(QWidget* parent);
 // frame is `marked`) shows the focus colour while it has the focus.
 void MarkEntryFocus(QObject* watched, const QEvent* event, QWidget* box, QWidget* marked = nullptr);
 
+// Runs a document window's save: a refusal is told and the window stays,
+// `saveButton` enabled again; a save cancelled at the risk question or a
+// failed payment (told by the payment window) sets `cancelled`, nothing
+// stored; any other failure is told (reported with `tag` as it stands
+// then) and the window stays with what was typed. True when the window
+// closes.
+bool RunDocumentSave(Shell& shell, QWidget* window, QPushButton* saveButton, const QString& tag, bool& cancelled,
+                     const std::function<void()>& save);
+
 // The quantity box of a document line: digits and one comma, at most 10
 // characters (a further digit beeps), at most three decimals; a typed digit
 // is refused with "Miktar ve Birim Fiyat Çarpımı Sınırı Aşıyor." when the

@@ -761,7 +761,7 @@ void TFormMustahsil::save()
     services.paymentOnSave = m_shell.session().settings().OdemeOto;
     services.today = m_shell.session().today();
     QString tag = QStringLiteral("fmubb4c_");
-    try {
+    const bool closes = RunDocumentSave(m_shell, this, BitBtn4, tag, m_cancelled, [&] {
         const DocumentHeader header = headerOfWindow();
         const ProducerRates r = rates();
         if (m_state.mode == DocumentWindowMode::New) {
@@ -792,20 +792,9 @@ void TFormMustahsil::save()
                 m_posting.run([&] { DeleteProducerDocument(db, m_state, m_loaded, services.today); });
             }
         }
-    } catch (const DocumentRefused& refused) {
-        // Refused before anything was written: the window stays as it is.
-        Information(refused.message(), this);
-        BitBtn4->setEnabled(true);
-        return;
-    } catch (const DocumentPaymentFailed&) {
-        m_cancelled = true; // rolled back whole; the payment window has told the person
-    } catch (const std::exception& e) {
-        // Rolled back whole: nothing is stored; the window stays with what was typed.
-        m_shell.ReportFailure(tag, e, this);
-        BitBtn4->setEnabled(true);
-        return;
-    }
-    closeAfterSave();
+    });
+    if (closes)
+        closeAfterSave();
 }
 
 void TFormMustahsil::closeAfterSave()
