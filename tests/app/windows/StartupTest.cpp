@@ -484,11 +484,11 @@ TEST_F(Startup, AnUnbalancedInstalmentPlanKeepsThePersonOnIt)
 {
     installLists = [](TForm1& w) {
         for (const char* caption : {"Kayıtlı Cariler", "Taksit"}) {
-            ListSpec spec;
-            spec.name = QStringLiteral("Cari/") + QString::fromUtf8(caption);
-            spec.columns = {{"ID", QStringLiteral("No")}};
-            spec.base = [] { return BoundSql{QStringLiteral("select ID from Cari"), {}}; };
-            w.addList(Shell::TabCari, spec, QString::fromUtf8(caption));
+            ListSpec list;
+            list.name = QStringLiteral("Cari/") + QString::fromUtf8(caption);
+            list.columns = {{"ID", QStringLiteral("No")}};
+            list.base = [] { return BoundSql{QStringLiteral("select ID from Cari"), {}}; };
+            w.addList(Shell::TabCari, list, QString::fromUtf8(caption));
         }
     };
     makeCompanyFile();
