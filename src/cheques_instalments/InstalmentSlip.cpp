@@ -3,6 +3,7 @@
 #include "accounts/AccountLedger.h"
 #include "accounts/AccountVoucher.h"
 #include "store/Database.h"
+#include "store/DescriptionTemplates.h"
 #include "store/Posting.h"
 #include "store/Statement.h"
 
@@ -72,12 +73,8 @@ void bindEntry(Query& q, const InstalmentSlipEntry& entry)
 // The description template of the window, kept with its operation code.
 void saveTemplate(Database& db, const InstalmentSlipEntry& entry, InstalmentSlipOperation code)
 {
-    const QString description = entry.aciklama.trimmed();
-    if (!entry.saveTemplate || description.isEmpty())
-        return;
-    Query q = db.query("insert into Temp (TurID,Aciklama) values (:TurID,:Aciklama)");
-    q.bind(":TurID", qint64(code)).bind(":Aciklama", description.left(150));
-    q.exec();
+    if (entry.saveTemplate)
+        SaveDescriptionTemplate(db, QStringLiteral("Temp"), entry.aciklama.trimmed(), qint64(code));
 }
 
 } // namespace

@@ -767,18 +767,21 @@ void MarkConvertedSource(Database& db, Converter converter, DocumentTable source
     if (converter != Converter::ToInvoice)
         return;
 
-    // Every stock movement of the code gets the first one's description
-    // followed by the mark.
+    MarkStockMovementsConverted(db, code, QStringLiteral(" [Faturaya Aktarıldı]"));
+}
+
+void MarkStockMovementsConverted(Database& db, qint64 code, const QString& mark)
+{
     QString movement;
     {
-        Query q = db.query("select Aciklama from StokData where FistKod=:Kod");
+        Query q = db.query("select Aciklama from StokData where FistKod=:Kod order by ID");
         q.bind(":Kod", code);
         if (!q.next())
             return;
         movement = q.text("Aciklama");
     }
     Query q = db.query("update StokData set Aciklama=:Aciklama where FistKod=:Kod");
-    q.bind(":Aciklama", movement + QStringLiteral(" [Faturaya Aktarıldı]")).bind(":Kod", code);
+    q.bind(":Aciklama", movement + mark).bind(":Kod", code);
     q.exec();
 }
 

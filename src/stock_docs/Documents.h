@@ -298,4 +298,8 @@ DocumentState ConversionState(const LoadedDocument& source, DocumentTable source
 // source no longer waits, StoreError when it is gone.
 void MarkConvertedSource(Database& db, Converter converter, DocumentTable source, qint64 code);
 
+// Every stock movement of document `code` gets the first one's description
+// followed by `mark` (the movements of a note turned into an invoice).
+void MarkStockMovementsConverted(Database& db, qint64 code, const QString& mark);
+
 } // namespace ferlo

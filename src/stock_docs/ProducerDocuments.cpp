@@ -391,17 +391,7 @@ void MarkProducerNoteConverted(Database& db, qint64 code)
         q.bind(":Aciklama", QStringLiteral("[%1 Kodlu  Faturaya Aktarıldı]").arg(code)).bind(":Kod", code);
         q.exec();
     }
-    QString movement;
-    {
-        Query q = db.query("select Aciklama from StokData where FistKod=:Kod order by ID");
-        q.bind(":Kod", code);
-        if (!q.next())
-            return;
-        movement = q.text("Aciklama");
-    }
-    Query q = db.query("update StokData set Aciklama=:Aciklama where FistKod=:Kod");
-    q.bind(":Aciklama", movement + QStringLiteral("[Faturaya Aktarıldı]")).bind(":Kod", code);
-    q.exec();
+    MarkStockMovementsConverted(db, code, QStringLiteral("[Faturaya Aktarıldı]"));
 }
 
 } // namespace ferlo

@@ -27,7 +27,7 @@ const char* insertSql(Table t)
 {
     switch (t) {
     case Table::Temp:
-        return "insert into Temp (Aciklama) values (:Aciklama)";
+        return "insert into Temp (TurID,Aciklama) values (:TurID,:Aciklama)";
     case Table::TempKasa:
         return "insert into TempKasa (Aciklama) values (:Aciklama)";
     case Table::TempBanka:
@@ -93,7 +93,8 @@ std::vector<DescriptionTemplate> readAll(Query& q)
 
 } // namespace
 
-void SaveDescriptionTemplate(Database& db, const QString& table, const QString& description)
+void SaveDescriptionTemplate(Database& db, const QString& table, const QString& description,
+                             std::optional<qint64> turId)
 {
     const Table t = templateTable(table);
     if (description.isEmpty())
@@ -102,6 +103,8 @@ void SaveDescriptionTemplate(Database& db, const QString& table, const QString& 
     runPosting(db, [&] {
         Query q = db.query(insertSql(t));
         q.bind(":Aciklama", description.left(255));
+        if (t == Table::Temp)
+            q.bind(":TurID", turId);
         q.exec();
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 namespace ferlo {
@@ -22,8 +23,10 @@ struct DescriptionTemplate {
 // Inserts `description` (at most 255 characters) as a template of `table`,
 // inside the caller's open transaction: the caller's commit stores it, its
 // rollback loses it (without an open one it is stored at once). An empty
-// description stores nothing. TurID is not set.
-void SaveDescriptionTemplate(Database& db, const QString& table, const QString& description);
+// description stores nothing. `turId`, kept in "Temp" only, names the
+// voucher operation the template was saved from.
+void SaveDescriptionTemplate(Database& db, const QString& table, const QString& description,
+                             std::optional<qint64> turId = std::nullopt);
 
 // Deletes template `id` of `table` in a transaction of its own. False when
 // no such template was there.
